@@ -177,12 +177,20 @@ QStringList subFolders(const QString& dataFolder)
 }
 
 // One file the rebuild tries: its folder (for the log) and its name ("" for
-// a folder without an exam database).
+// a folder without an exam database), or why it is refused untried.
 struct Candidate {
     QString folder;
     QString file;
+    QString refused;
     QString path() const { return file.isEmpty() ? folder : QDir(folder).filePath(file); }
 };
+
+// A folder of Data that is a link leads to files elsewhere, which the
+// program would then write: it is refused, whatever it points to.
+QString linkedFolderReason(const QString& folder)
+{
+    return QFileInfo(folder).isSymLink() ? QStringLiteral("is a symbolic link to a folder elsewhere") : QString();
+}
 
 QString samePlace(const QString& path)
 {
@@ -224,13 +232,18 @@ std::vector<Candidate> candidates(const std::vector<SystemDatabase::AttachedExam
         if (places.contains(samePlace(exam.path)))
             continue;
         places << samePlace(exam.path);
-        tried.push_back({file.path(), file.fileName()});
+        const bool inData = samePlace(QFileInfo(file.path()).path()) == samePlace(dataFolder);
+        tried.push_back({file.path(), file.fileName(), inData ? linkedFolderReason(file.path()) : QString()});
     }
     for (const QString& folder : folders) {
+        if (const QString linked = linkedFolderReason(folder); !linked.isEmpty()) {
+            tried.push_back({folder, QString(), linked});
+            continue;
+        }
         const QString file = getExamName(folder);
         if (!file.isEmpty() && places.contains(samePlace(QDir(folder).filePath(file))))
             continue;
-        tried.push_back({folder, file});
+        tried.push_back({folder, file, QString()});
     }
     return tried;
 }
@@ -299,14 +312,14 @@ DiscoveryResult ReadRegCurrentDB()
             gDiscovery.gAllExamsList += file + QLatin1Char(',');
             debugLine(tried + QLatin1Char(':') + kReadReg + logDate() + QStringLiteral("  ") + dataFolder);
 
-            QString reason;
-            if (attach(&system.connection(), candidate.path(), reference, reason)) {
+            QString reason = candidate.refused;
+            if (reason.isEmpty() && attach(&system.connection(), candidate.path(), reference, reason)) {
                 debugLine(tried + QStringLiteral(" attached :") + kReadReg + logDate());
                 continue;
             }
             ++failures;
             // Each discarded file is shown with why it was discarded.
-            if (file.isEmpty())
+            if (file.isEmpty() && candidate.refused.isEmpty())
                 reason = QStringLiteral("holds no exam database");
             const QString because = reason.isEmpty() ? QString() : QStringLiteral(" (") + reason + QLatin1Char(')');
             if (gDiscovery.gInvalidDbFlag) {

@@ -14,6 +14,8 @@
 #include <QDir>
 #include <QFile>
 #include <chrono>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 #include <ostream>
@@ -642,3 +644,106 @@ TEST_F(ExamDiscovery, DebugLinesFollowTheRebuild)
 }
 
 } // namespace
+
+namespace {
+
+QByteArray fileBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+// An exam file or a Data folder that is a link would have the program write
+// a file elsewhere: both are refused with why, and their targets are left
+// exactly as they were.
+TEST_F(ExamDiscovery, LinkedExamsAreRefusedAndTheirTargetsLeftAlone)
+{
+    fixture.createDataExam(QStringLiteral("Good"), QStringLiteral("good.qzr"), exam(QStringLiteral("G")));
+    const QString outsideFile = fixture.createExam(QStringLiteral("outside/real.qzr"), exam(QStringLiteral("R")));
+    const QString outsideFolderExam =
+        fixture.createExam(QStringLiteral("outside-folder/inner.qzr"), exam(QStringLiteral("F")));
+    ASSERT_TRUE(QDir().mkpath(data(QStringLiteral("Sym"))));
+    ASSERT_TRUE(QFile::link(outsideFile, data(QStringLiteral("Sym/sym.qzr"))));
+    ASSERT_TRUE(QFile::link(QFileInfo(outsideFolderExam).path(), data(QStringLiteral("Linked"))));
+    const QByteArray fileBefore = fileBytes(outsideFile);
+    const QByteArray folderExamBefore = fileBytes(outsideFolderExam);
+
+    for (int start = 0; start < 2; ++start) { // and again with the rows of the first start
+        SCOPED_TRACE(start);
+        ui.clear();
+        EXPECT_EQ(ReadRegCurrentDB(), DiscoveryResult::Rebuilt);
+        EXPECT_EQ(fixture.attachedExams(), QStringList{row("G", "Good/good.qzr")});
+        EXPECT_EQ(ui.messageTexts(),
+                  QStringList{QStringLiteral("Following Exam(s) will be discarded \r"
+                                             "Linked/ (is a symbolic link to a folder elsewhere), "
+                                             "sym.qzr (cannot be opened: it is a symbolic link, not a regular file)")});
+        EXPECT_EQ(fileBytes(outsideFile), fileBefore);
+        EXPECT_EQ(fileBytes(outsideFolderExam), folderExamBefore);
+    }
+    // A row attached before through the linked folder is refused the same way.
+    {
+        SystemDatabase system;
+        system.addExam(data(QStringLiteral("Linked/inner.qzr")), QStringLiteral("F"), QStringLiteral("Exam"));
+    }
+    ui.clear();
+    EXPECT_EQ(ReadRegCurrentDB(), DiscoveryResult::Rebuilt);
+    EXPECT_EQ(fixture.attachedExams(), QStringList{row("G", "Good/good.qzr")});
+    EXPECT_EQ(fileBytes(outsideFolderExam), folderExamBefore);
+}
+
+// The files a stranger ships beside an exam: a journal naming a file outside
+// removes nothing (the exam attaches), and a journal that is a named pipe or
+// a folder refuses its exam by name instead of holding the start for ever.
+TEST_F(ExamDiscovery, AStrangersJournalTouchesNothingAndHoldsNothingUp)
+{
+    alarm(60); // a hang is a failure, not a stalled suite
+    const QString evil = fixture.createDataExam(QStringLiteral("Evil"), QStringLiteral("evil.qzr"), exam(QStringLiteral("E")));
+    const QString pipe = fixture.createDataExam(QStringLiteral("Pipe"), QStringLiteral("pipe.qzr"), exam(QStringLiteral("P")));
+    const QString folder = fixture.createDataExam(QStringLiteral("Folder"), QStringLiteral("folder.qzr"), exam(QStringLiteral("F")));
+    home.write(QStringLiteral("victim.txt"), "keep me");
+    const QString victim = home.file(QStringLiteral("victim.txt"));
+    int pages = 0, pageSize = 0;
+    {
+        db::Connection db = db::Connection::openFile(evil);
+        pages = db.scalar(QStringLiteral("PRAGMA page_count")).toInt();
+        pageSize = db.scalar(QStringLiteral("PRAGMA page_size")).toInt();
+    }
+    // A journal of no pages whose end names the victim as its super-journal.
+    auto be32 = [](QByteArray& bytes, quint32 value) {
+        for (int shift = 24; shift >= 0; shift -= 8)
+            bytes.append(char((value >> shift) & 0xff));
+    };
+    const QByteArray magic = QByteArray::fromHex("d9d505f920a163d7");
+    QByteArray journal = magic;
+    for (const quint32 value : {0u, 7u, quint32(pages), 512u, quint32(pageSize)})
+        be32(journal, value);
+    journal.append(512 - journal.size(), '\0');
+    be32(journal, quint32(0x40000000 / pageSize + 1));
+    const QByteArray name = victim.toUtf8();
+    journal.append(name);
+    be32(journal, quint32(name.size()));
+    quint32 sum = 0;
+    for (const char c : name)
+        sum += quint32(qint32(c));
+    be32(journal, sum);
+    journal.append(magic);
+    home.write(QStringLiteral("Data/Evil/evil.qzr-journal"), journal);
+    ASSERT_EQ(mkfifo((pipe + QStringLiteral("-journal")).toUtf8().constData(), 0600), 0);
+    ASSERT_TRUE(QDir().mkdir(folder + QStringLiteral("-journal")));
+
+    EXPECT_EQ(ReadRegCurrentDB(), DiscoveryResult::Rebuilt);
+    alarm(0);
+    EXPECT_EQ(fileBytes(victim), QByteArray("keep me"));
+    EXPECT_EQ(fixture.attachedExams(), QStringList{row("E", "Evil/evil.qzr")});
+    ASSERT_EQ(ui.messageTexts().size(), 1);
+    const QString message = ui.messageTexts().front();
+    EXPECT_TRUE(message.contains(QStringLiteral("folder.qzr (cannot be opened: ")
+                                 + QFileInfo(folder).canonicalFilePath()
+                                 + QStringLiteral("-journal beside it is a folder, not a regular file)")))
+        << message.toStdString();
+    EXPECT_TRUE(message.contains(QStringLiteral("pipe.qzr (cannot be opened: ") + QFileInfo(pipe).canonicalFilePath()
+                                 + QStringLiteral("-journal beside it is a named pipe, not a regular file)")))
+        << message.toStdString();
+}

@@ -1,5 +1,7 @@
 #include "platform/db/Connection.h"
 
+#include "platform/db/ConfinedFiles.h"
+
 #include <QFileInfo>
 #include <algorithm>
 #include <atomic>
@@ -250,7 +252,7 @@ ResultSet Statement::query(const Params& params)
 
 Connection::Connection(Connection&& other) noexcept
     : m_db(other.m_db), m_clock(std::move(other.m_clock)), m_path(std::move(other.m_path)),
-      m_cache(std::move(other.m_cache))
+      m_cache(std::move(other.m_cache)), m_opened(other.m_opened)
 {
     other.m_db = nullptr;
     other.m_cache.clear();
@@ -264,6 +266,7 @@ Connection& Connection::operator=(Connection&& other) noexcept
         m_clock = std::move(other.m_clock);
         m_path = std::move(other.m_path);
         m_cache = std::move(other.m_cache);
+        m_opened = other.m_opened;
         other.m_db = nullptr;
         other.m_cache.clear();
     }
@@ -327,10 +330,10 @@ Connection Connection::openFile(const QString& path)
 {
     // SQLite would happily open a directory or create a missing file; both are
     // errors here, with a message that names the file.
-    const QFileInfo info(path);
-    if (!info.exists() || info.isDir())
+    const confined::Checked checked = confined::checkRegularFile(path);
+    if (!checked.found)
         throw DbError(ErrorClass::CannotOpen, SQLITE_CANTOPEN, QStringLiteral("Could not find file '%1'.").arg(path));
-    Connection connection = openWithFlags(path, SQLITE_OPEN_READWRITE);
+    Connection connection = openChecked(path, checked, SQLITE_OPEN_READWRITE);
     // Opening reads nothing; the first statement finds out whether the file is
     // a database at all.
     connection.scalar(QStringLiteral("SELECT count(*) FROM sqlite_master"));
@@ -339,7 +342,28 @@ Connection Connection::openFile(const QString& path)
 
 Connection Connection::create(const QString& path)
 {
-    return openWithFlags(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+    const confined::Checked checked = confined::checkRegularFile(path);
+    if (!checked.found)
+        return openWithFlags(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+    return openChecked(path, checked, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+}
+
+// The file checked is the file used: a regular file that is not a link, and
+// the one SQLite then opened (not another put in its place meanwhile).
+Connection Connection::openChecked(const QString& path, const confined::Checked& checked, int flags)
+{
+    const auto refused = [&](const QString& cause) {
+        throw DbError(ErrorClass::CannotOpen, SQLITE_CANTOPEN, QStringLiteral("Refused: %1").arg(path))
+            .withCause(cause);
+    };
+    if (!checked.identity)
+        refused(QStringLiteral("cannot be opened: it ") + checked.why);
+    Connection connection = openWithFlags(path, flags);
+    if (connection.m_opened != checked.identity) {
+        connection.close();
+        refused(QStringLiteral("cannot be opened: another file was put in its place while it was being opened"));
+    }
+    return connection;
 }
 
 Connection Connection::openWithFlags(const QString& path, int flags)
@@ -353,13 +377,20 @@ Connection Connection::openWithFlags(const QString& path, int flags)
     QByteArray utf8 = path.toUtf8();
     if (path.startsWith(QLatin1String("file:"), Qt::CaseInsensitive))
         utf8.prepend("./");
+    confined::install();
+    confined::clearRefusal();
+    confined::takeOpenedDatabase();
     const int rc = sqlite3_open_v2(utf8.constData(), &connection.m_db, flags | SQLITE_OPEN_NOMUTEX, nullptr);
+    connection.m_opened = confined::takeOpenedDatabase();
     if (rc != SQLITE_OK) {
         const QString message = connection.m_db
             ? QStringLiteral("%1: %2").arg(QString::fromUtf8(sqlite3_errmsg(connection.m_db)), path)
             : QStringLiteral("Cannot open %1").arg(path);
         connection.close();
-        raiseCode(rc, message);
+        DbError error(DbError::classify(rc, message), rc, message);
+        if (const std::optional<confined::Refusal> refusal = confined::takeRefusal())
+            error.withCause(QStringLiteral("cannot be opened: %1 %2").arg(refusal->path, refusal->why));
+        throw error;
     }
     sqlite3_extended_result_codes(connection.m_db, 1);
     // Every database is treated as a stranger's file (exam databases are):
@@ -392,7 +423,22 @@ void Connection::raise(int code) const
     if ((code & 0xff) == SQLITE_NOTADB || (code & 0xff) == SQLITE_CANTOPEN || (code & 0xff) == SQLITE_INTERRUPT
         || (code & 0xff) == SQLITE_CORRUPT)
         message += QStringLiteral(": ") + m_path;
-    raiseCode(code, message);
+    DbError error(DbError::classify(code, message), code, message);
+    // A file beside the database that the program refused (a journal that is
+    // a named pipe, say) is named with why.
+    if ((code & 0xff) == SQLITE_CANTOPEN) {
+        if (const std::optional<confined::Refusal> refusal = confined::takeRefusal()) {
+            const char* opened = m_db ? sqlite3_db_filename(m_db, "main") : nullptr;
+            if (refusal->namedByJournal)
+                error.withCause(QStringLiteral("cannot be opened: its journal names another file to remove, %1")
+                                    .arg(refusal->path));
+            else if (opened && refusal->path == QString::fromUtf8(opened))
+                error.withCause(QStringLiteral("cannot be opened: it %1").arg(refusal->why));
+            else
+                error.withCause(QStringLiteral("cannot be opened: %1 beside it %2").arg(refusal->path, refusal->why));
+        }
+    }
+    throw error;
 }
 
 Statement Connection::prepare(const QString& sql)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/db/ConfinedFiles.h"
 #include "platform/db/DbError.h"
 #include "platform/db/ResultSet.h"
 
@@ -9,12 +10,14 @@
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <optional>
 #include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
 
 namespace db {
+
 
 // Values bound to the ? placeholders of a statement, in order. A null
 // QVariant binds NULL; bool binds 0/1; integral types bind INTEGER; double
@@ -139,6 +142,7 @@ public:
 
 private:
     static Connection openWithFlags(const QString& path, int flags);
+    static Connection openChecked(const QString& path, const confined::Checked& checked, int flags);
     // exec, query and scalar reuse prepared statements: the program runs the
     // same few statements many times (a question by key, its choices).
     sqlite3_stmt* cachedStatement(const QString& sql);
@@ -158,6 +162,8 @@ private:
     std::unique_ptr<StatementClock, DeleteClock> m_clock;
     QString m_path;
     std::vector<CachedStatement> m_cache;
+    // The file SQLite opened for the database.
+    std::optional<confined::FileIdentity> m_opened;
 };
 
 // Quotes an identifier for SQL ("name" with inner quotes doubled). Table and

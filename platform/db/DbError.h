@@ -22,6 +22,15 @@ public:
     ErrorClass errorClass() const { return m_class; }
     int sqliteCode() const { return m_code; }
     QString message() const { return m_message; }
+    // Why in the program's words, when the program itself refused the file
+    // ("cannot be opened: it is a named pipe, not a regular file"); empty
+    // when the cause is SQLite's code.
+    QString cause() const { return m_cause; }
+    DbError& withCause(const QString& cause)
+    {
+        m_cause = cause;
+        return *this;
+    }
 
     // Classifies an SQLite result code (extended codes are accepted) and message.
     static ErrorClass classify(int sqliteCode, const QString& message);
@@ -30,6 +39,7 @@ private:
     ErrorClass m_class;
     int m_code;
     QString m_message;
+    QString m_cause;
 };
 
 } // namespace db

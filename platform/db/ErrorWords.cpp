@@ -12,6 +12,8 @@ QString causeInWords(const std::exception& error, Access access)
     const auto* dbError = dynamic_cast<const DbError*>(&error);
     if (!dbError)
         return QStringLiteral("could not be used: ") + QString::fromUtf8(error.what());
+    if (!dbError->cause().isEmpty())
+        return dbError->cause();
     const QString& text = dbError->message();
     // A missing table or column names itself: the detail is the useful part.
     if (text.startsWith(QLatin1String("no such table")) || text.startsWith(QLatin1String("no such column")))

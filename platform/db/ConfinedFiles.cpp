@@ -1,0 +1,318 @@
+#include "platform/db/ConfinedFiles.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <mutex>
+#include <sqlite3.h>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <unordered_set>
+
+namespace db::confined {
+
+namespace {
+
+constexpr const char* kLayerName = "ziduver-confined";
+constexpr int kFileKinds = SQLITE_OPEN_MAIN_DB | SQLITE_OPEN_TEMP_DB | SQLITE_OPEN_TRANSIENT_DB
+    | SQLITE_OPEN_MAIN_JOURNAL | SQLITE_OPEN_TEMP_JOURNAL | SQLITE_OPEN_SUBJOURNAL | SQLITE_OPEN_SUPER_JOURNAL
+    | SQLITE_OPEN_WAL;
+constexpr const char* kCompanionSuffixes[] = {"-journal", "-wal"};
+
+sqlite3_vfs* gBase = nullptr;
+sqlite3_vfs gLayer;
+
+// Every database file SQLite opened through the layer, by the full name
+// SQLite uses, which its companions' names extend.
+std::mutex gDatabasesMutex;
+std::unordered_set<std::string> gDatabases;
+
+thread_local std::optional<Refusal> tRefusal;
+thread_local std::optional<FileIdentity> tOpenedDatabase;
+// Set while the layer opens a database or a companion: the file opened
+// must then be a regular file, and its identity is noted.
+thread_local bool tOpeningFile = false;
+thread_local std::optional<FileIdentity> tLastOpened;
+
+void refuse(const char* path, const QString& why, bool namedByJournal = false)
+{
+    tRefusal = Refusal{QString::fromUtf8(path), why, namedByJournal};
+}
+
+QString kindInWords(mode_t mode)
+{
+    if (S_ISLNK(mode))
+        return QStringLiteral("is a symbolic link, not a regular file");
+    if (S_ISDIR(mode))
+        return QStringLiteral("is a folder, not a regular file");
+    if (S_ISFIFO(mode))
+        return QStringLiteral("is a named pipe, not a regular file");
+    if (S_ISSOCK(mode))
+        return QStringLiteral("is a socket, not a regular file");
+    if (S_ISCHR(mode) || S_ISBLK(mode))
+        return QStringLiteral("is a device, not a regular file");
+    return QStringLiteral("is not a regular file");
+}
+
+bool isDatabase(const std::string& name)
+{
+    const std::lock_guard lock(gDatabasesMutex);
+    return gDatabases.count(name) > 0;
+}
+
+// "<database>-journal" or "<database>-wal" of a database opened through the
+// layer.
+bool isCompanion(const char* name)
+{
+    const std::string text(name);
+    for (const char* suffix : kCompanionSuffixes) {
+        const size_t length = std::strlen(suffix);
+        if (text.size() > length && text.compare(text.size() - length, length, suffix) == 0
+            && isDatabase(text.substr(0, text.size() - length)))
+            return true;
+    }
+    return false;
+}
+
+// A name that is absent, or a regular file that is not a link.
+bool placeIsUsable(const char* name)
+{
+    struct stat info {};
+    // A missing or unreadable file is SQLite's own open to report (a
+    // journal not written yet is simply absent).
+    if (lstat(name, &info) != 0)
+        return true;
+    if (S_ISREG(info.st_mode))
+        return true;
+    refuse(name, kindInWords(info.st_mode));
+    return false;
+}
+
+// SQLite's own file system opens every file through this call. It never
+// blocks (a named pipe would hold the open for ever) and never follows a
+// final link; a database or companion must turn out a regular file. The
+// folder SQLite syncs after a journal comes and goes, and the devices it
+// reads for randomness and fills low descriptors with, open read-only.
+int openWithoutBlocking(const char* path, int flags, int mode)
+{
+    const int fd = ::open(path, flags | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC, mode_t(mode));
+    if (fd < 0) {
+        if (errno == ELOOP)
+            refuse(path, kindInWords(S_IFLNK));
+        return fd;
+    }
+    struct stat info {};
+    if (fstat(fd, &info) != 0) {
+        const int error = errno;
+        ::close(fd);
+        errno = error;
+        return -1;
+    }
+    const bool readOnly = (flags & O_ACCMODE) == O_RDONLY && !(flags & O_CREAT);
+    const bool systemDevice = S_ISCHR(info.st_mode)
+        && (std::strcmp(path, "/dev/null") == 0 || std::strcmp(path, "/dev/urandom") == 0);
+    const bool allowed = S_ISREG(info.st_mode) || (!tOpeningFile && readOnly && (S_ISDIR(info.st_mode) || systemDevice));
+    if (!allowed) {
+        ::close(fd);
+        refuse(path, kindInWords(info.st_mode));
+        errno = EACCES;
+        return -1;
+    }
+    // Reads and writes of a regular file block as they always do.
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    if (tOpeningFile)
+        tLastOpened = FileIdentity{info.st_dev, info.st_ino};
+    return fd;
+}
+
+struct OpeningFile {
+    OpeningFile()
+    {
+        tOpeningFile = true;
+        tLastOpened.reset();
+    }
+    ~OpeningFile() { tOpeningFile = false; }
+};
+
+int layerOpen(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* file, int flags, int* outFlags)
+{
+    // SQLite's own temporary files are nameless, or named by it in the
+    // temporary folder.
+    if (!name)
+        return gBase->xOpen(gBase, name, file, flags, outFlags);
+    // xOpen must leave the file's methods empty when it fails.
+    file->pMethods = nullptr;
+    switch (flags & kFileKinds) {
+    case SQLITE_OPEN_MAIN_DB: {
+        if (!placeIsUsable(name))
+            return SQLITE_CANTOPEN;
+        {
+            const std::lock_guard lock(gDatabasesMutex);
+            gDatabases.insert(name);
+        }
+        const OpeningFile opening;
+        const int rc = gBase->xOpen(gBase, name, file, flags, outFlags);
+        if (rc == SQLITE_OK)
+            tOpenedDatabase = tLastOpened;
+        return rc;
+    }
+    case SQLITE_OPEN_MAIN_JOURNAL:
+    case SQLITE_OPEN_WAL: {
+        if (!isCompanion(name)) {
+            refuse(name, QStringLiteral("is not a file of the database"));
+            return SQLITE_CANTOPEN;
+        }
+        if (!placeIsUsable(name))
+            return SQLITE_CANTOPEN;
+        const OpeningFile opening;
+        return gBase->xOpen(gBase, name, file, flags, outFlags);
+    }
+    case SQLITE_OPEN_TEMP_DB:
+    case SQLITE_OPEN_TEMP_JOURNAL:
+    case SQLITE_OPEN_TRANSIENT_DB:
+    case SQLITE_OPEN_SUBJOURNAL:
+        return gBase->xOpen(gBase, name, file, flags, outFlags);
+    case SQLITE_OPEN_SUPER_JOURNAL:
+        // Only a journal names a super-journal, and a stranger's journal can
+        // name any file; the program never writes one.
+        refuse(name, QStringLiteral("is not a file of the database"), true);
+        return SQLITE_CANTOPEN;
+    default:
+        refuse(name, QStringLiteral("is not a file of the database"));
+        return SQLITE_CANTOPEN;
+    }
+}
+
+int layerDelete(sqlite3_vfs*, const char* name, int syncFolder)
+{
+    if (!isCompanion(name)) {
+        refuse(name, QStringLiteral("is not a file of the database"));
+        return SQLITE_IOERR_DELETE;
+    }
+    return gBase->xDelete(gBase, name, syncFolder);
+}
+
+// Only a database and its companions exist as far as SQLite is concerned.
+int layerAccess(sqlite3_vfs*, const char* name, int flags, int* result)
+{
+    if (isDatabase(name) || isCompanion(name))
+        return gBase->xAccess(gBase, name, flags, result);
+    *result = 0;
+    return SQLITE_OK;
+}
+
+int layerFullPathname(sqlite3_vfs*, const char* name, int size, char* out)
+{
+    return gBase->xFullPathname(gBase, name, size, out);
+}
+
+void* layerDlOpen(sqlite3_vfs*, const char*)
+{
+    return nullptr; // no extension is ever loaded
+}
+
+void layerDlError(sqlite3_vfs*, int size, char* out)
+{
+    sqlite3_snprintf(size, out, "loading is off");
+}
+
+void (*layerDlSym(sqlite3_vfs*, void*, const char*))(void)
+{
+    return nullptr;
+}
+
+void layerDlClose(sqlite3_vfs*, void*) { }
+
+int layerRandomness(sqlite3_vfs*, int size, char* out)
+{
+    return gBase->xRandomness(gBase, size, out);
+}
+
+int layerSleep(sqlite3_vfs*, int microseconds)
+{
+    return gBase->xSleep(gBase, microseconds);
+}
+
+int layerCurrentTime(sqlite3_vfs*, double* now)
+{
+    return gBase->xCurrentTime(gBase, now);
+}
+
+int layerGetLastError(sqlite3_vfs*, int size, char* out)
+{
+    return gBase->xGetLastError ? gBase->xGetLastError(gBase, size, out) : 0;
+}
+
+int layerCurrentTimeInt64(sqlite3_vfs*, sqlite3_int64* now)
+{
+    return gBase->xCurrentTimeInt64(gBase, now);
+}
+
+void installOnce()
+{
+    sqlite3_initialize();
+    gBase = sqlite3_vfs_find(nullptr);
+    if (!gBase)
+        return;
+    gBase->xSetSystemCall(gBase, "open", reinterpret_cast<sqlite3_syscall_ptr>(&openWithoutBlocking));
+
+    gLayer = sqlite3_vfs{};
+    gLayer.iVersion = 2;
+    gLayer.szOsFile = gBase->szOsFile;
+    gLayer.mxPathname = gBase->mxPathname;
+    gLayer.zName = kLayerName;
+    gLayer.xOpen = layerOpen;
+    gLayer.xDelete = layerDelete;
+    gLayer.xAccess = layerAccess;
+    gLayer.xFullPathname = layerFullPathname;
+    gLayer.xDlOpen = layerDlOpen;
+    gLayer.xDlError = layerDlError;
+    gLayer.xDlSym = layerDlSym;
+    gLayer.xDlClose = layerDlClose;
+    gLayer.xRandomness = layerRandomness;
+    gLayer.xSleep = layerSleep;
+    gLayer.xCurrentTime = layerCurrentTime;
+    gLayer.xGetLastError = layerGetLastError;
+    gLayer.xCurrentTimeInt64 = layerCurrentTimeInt64;
+    sqlite3_vfs_register(&gLayer, 1);
+}
+
+} // namespace
+
+void install()
+{
+    static std::once_flag once;
+    std::call_once(once, installOnce);
+}
+
+std::optional<Refusal> takeRefusal()
+{
+    std::optional<Refusal> refusal = std::move(tRefusal);
+    tRefusal.reset();
+    return refusal;
+}
+
+void clearRefusal()
+{
+    tRefusal.reset();
+}
+
+std::optional<FileIdentity> takeOpenedDatabase()
+{
+    std::optional<FileIdentity> identity = tOpenedDatabase;
+    tOpenedDatabase.reset();
+    return identity;
+}
+
+Checked checkRegularFile(const QString& path)
+{
+    struct stat info {};
+    if (lstat(path.toUtf8().constData(), &info) != 0)
+        return {false, std::nullopt, QStringLiteral("could not be found")};
+    if (!S_ISREG(info.st_mode))
+        return {true, std::nullopt, kindInWords(info.st_mode)};
+    return {true, FileIdentity{info.st_dev, info.st_ino}, QString()};
+}
+
+} // namespace db::confined

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+#include <sys/types.h>
+
+// The only files SQLite may touch: a database the program opened and that
+// database's own -journal and -wal (the -shm follows the same rule), each a
+// regular file that is not a link, opened without blocking. A journal that
+// names another file (a super-journal) is never opened or deleted: to SQLite
+// that file does not exist, so the journal is not hot and nothing beside the
+// database is touched. Every database is a stranger's file, and a journal
+// shipped beside one would otherwise delete whatever file it names.
+//
+// The layer is a thin file system over SQLite's own, registered as the
+// default once, before the first connection opens.
+
+namespace db::confined {
+
+void install();
+
+// Where a file lies on the disk: what was checked is compared with what was
+// opened.
+struct FileIdentity {
+    dev_t device = 0;
+    ino_t inode = 0;
+    bool operator==(const FileIdentity&) const = default;
+};
+
+// Why the layer refused a file: its path, and why in words that follow the
+// file's name ("is a named pipe, not a regular file").
+struct Refusal {
+    QString path;
+    QString why;
+    // The database's journal named the file as one to remove.
+    bool namedByJournal = false;
+};
+
+// The last refusal on this thread, handed over once.
+std::optional<Refusal> takeRefusal();
+void clearRefusal();
+
+// The database file the last open on this thread opened.
+std::optional<FileIdentity> takeOpenedDatabase();
+
+// What a path names without following a final link: a regular file gives
+// its identity, anything else (missing, a link, a folder, a pipe) why not,
+// in words that follow the file's name.
+struct Checked {
+    bool found = false;
+    std::optional<FileIdentity> identity;
+    QString why; // empty when identity is set
+};
+Checked checkRegularFile(const QString& path);
+
+} // namespace db::confined
