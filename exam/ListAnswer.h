@@ -17,7 +17,9 @@
 // unambiguous: a separator inside a text is written with a backslash before
 // it ("fstab\, mtab", "C\#"), and a backslash is doubled only where it stands
 // before a separator, before another backslash or at the end of a text. A
-// text holding none of these is written as it stands.
+// text holding none of these is written as it stands. The one form that does
+// not come back as given: a list of one empty text reads as no text, which
+// no page sends (a page reports an empty answer as "~").
 using TreeAnswer = std::vector<QStringList>; // per node: node text, then its leaves
 
 namespace list_answer {
