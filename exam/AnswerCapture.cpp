@@ -1,5 +1,7 @@
 #include "exam/AnswerCheck.h"
 
+#include "exam/ListAnswer.h"
+
 namespace {
 
 // "~" with blanks (spaces) around it still empties the answer.
@@ -14,9 +16,29 @@ bool isEmptyReport(const QString& report)
     return end - begin == 1 && report[begin] == QLatin1Char('~');
 }
 
+// An interactive page hands its list over as JSON; the window keeps it in
+// the recorded form. A report that is no such list is no answer.
+QString interactiveAnswer(int interactiveCode, const QString& report)
+{
+    switch (interactiveCode) {
+    case 1:
+    case 3:
+        if (const std::optional<QStringList> items = list_answer::itemsFromReport(report))
+            return list_answer::joinItems(*items);
+        break;
+    case 2:
+        if (const std::optional<TreeAnswer> tree = list_answer::treeFromReport(report))
+            return list_answer::joinTree(*tree);
+        break;
+    default:
+        break;
+    }
+    return QString();
+}
+
 } // namespace
 
-void applyPageReport(QString& pageAnswer, int questType, const QString& report)
+void applyPageReport(QString& pageAnswer, int questType, int interactiveCode, const QString& report)
 {
     // "DONE" is what the browser itself shows when a page has loaded, so it
     // can never be an answer.
@@ -26,8 +48,10 @@ void applyPageReport(QString& pageAnswer, int questType, const QString& report)
     switch (questType) {
     case 1:
     case 3:
-    case 4:
         pageAnswer = empties ? QString() : report;
+        break;
+    case 4:
+        pageAnswer = empties ? QString() : interactiveAnswer(interactiveCode, report);
         break;
     case 2:
         // An essay arrives in pieces.

@@ -3,6 +3,7 @@
 #include "foundation/DatabaseProblem.h"
 #include "foundation/TextRules.h"
 
+#include "exam/ListAnswer.h"
 #include "exam/QuestionList.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
@@ -111,74 +112,99 @@ bool judgeFillIn(ExamBank& bank, QuestionList& msflex, int row, int questCode, c
     return right;
 }
 
-// Joins texts with "," between them; none is put before the first while the
-// joined text is still blank.
-void appendListed(QString& joined, const QString& value)
+// Adds a text to a key as the key was always joined: while the texts so far
+// are blank, the next one joins the first text (the blank texts before the
+// first one with a text leave no place of their own).
+void appendListed(QStringList& key, const QString& value)
 {
-    if (trimBlanks(joined).isEmpty())
-        joined += value;
+    if (key.size() == 1 && trimBlanks(key.first()).isEmpty())
+        key.first() += value;
     else
-        joined += QLatin1Char(',') + value;
+        key.append(value);
 }
 
-// The page reports its items as its parser left them (a CR LF is an LF
-// there), so the key is compared in that form; the stored texts are what is
-// recorded. An item the page cannot place (white space only) is not part of
-// the key.
+// The texts in the form the page reports them (a CR LF is an LF there).
+QStringList pageForm(QStringList texts)
+{
+    for (QString& text : texts)
+        text = pageFormText(text);
+    return texts;
+}
+
+// Blanks at the two ends of the list do not count: the first text's leading
+// and the last text's trailing ones.
+QStringList endsTrimmed(QStringList texts)
+{
+    if (texts.isEmpty())
+        return texts;
+    QString& first = texts.first();
+    qsizetype lead = 0;
+    while (lead < first.size() && first[lead] == QLatin1Char(' '))
+        ++lead;
+    first.remove(0, lead);
+    QString& last = texts.last();
+    while (!last.isEmpty() && last.endsWith(QLatin1Char(' ')))
+        last.chop(1);
+    return texts;
+}
+
+// Two lists of texts are the same answer when they hold the same texts in
+// the same order, compared in the page's form; the text of an item is never
+// cut at a comma or a "#" it holds.
+bool sameList(const QStringList& given, const QStringList& key)
+{
+    return endsTrimmed(pageForm(given)) == endsTrimmed(pageForm(key));
+}
+
+// The items in the right order; an item the page cannot place (white space
+// only) is not part of the key. The stored texts are what is recorded.
 bool judgeOrderedList(ExamBank& bank, QuestionList& msflex, int row, int questCode, const QString& answer)
 {
-    QString comparison;
-    QString key;
+    QStringList key;
     for (const ExamBank::InteractiveItem& item : bank.interactiveItems(questCode))
-        if (!blankOnPage(item.rightItem)) {
-            appendListed(comparison, item.rightItem);
-            appendListed(key, pageFormText(item.rightItem));
-        }
-    const bool right = trimBlanks(pageFormText(answer)) == trimBlanks(key);
-    record(msflex, row, answer, comparison, right, answer);
+        if (!blankOnPage(item.rightItem))
+            appendListed(key, item.rightItem);
+    const bool right = sameList(list_answer::splitItems(answer), key);
+    record(msflex, row, answer, list_answer::joinItems(key), right, answer);
     return right;
 }
 
-// Every place counts, an empty one too; compared in the page's form.
+// Every place counts, an empty one too.
 bool judgeSelectAndPlace(ExamBank& bank, QuestionList& msflex, int row, int questCode, const QString& answer)
 {
-    QString comparison;
-    QString key;
-    for (const ExamBank::InteractiveAnswer& place : bank.interactiveAnswers(questCode)) {
-        appendListed(comparison, place.rightText);
-        appendListed(key, pageFormText(place.rightText));
-    }
-    const bool right = trimBlanks(key) == trimBlanks(pageFormText(answer));
-    record(msflex, row, answer, comparison, right, answer);
+    QStringList key;
+    for (const ExamBank::InteractiveAnswer& place : bank.interactiveAnswers(questCode))
+        appendListed(key, place.rightText);
+    const bool right = sameList(list_answer::splitItems(answer), key);
+    record(msflex, row, answer, list_answer::joinItems(key), right, answer);
     return right;
 }
 
-// Every node of the key (an item with a text) needs an entry "node#leaf#..."
-// whose leaves include each of its right leaves; entries and leaves may come
-// in any order and extra leaves do no harm; a node without right leaves can
-// never be right. Texts compare exactly, in the page's form (the tree page
-// reports texts as its parser left them). Empty entries are passed over. The
-// verdict column is reset with the answer, so a check that stops at an error
-// leaves no earlier verdict standing for the new answer.
+// Every node of the key (an item with a text) needs an entry, the node's
+// text followed by its leaves, that includes each of its right leaves;
+// entries and leaves may come in any order and extra leaves do no harm; a
+// node without right leaves can never be right. Texts compare exactly, in
+// the page's form (the tree page reports texts as its parser left them).
+// The verdict column is reset with the answer, so a check that stops at an
+// error leaves no earlier verdict standing for the new answer.
 bool judgeTree(ExamBank& bank, QuestionList& msflex, int row, int questCode, const QString& answer)
 {
     msflex.setText(row, colUserAnswer, answer);
     msflex.setText(row, colNoAnswer, flag(trimBlanks(answer).isEmpty()));
     msflex.setText(row, colCorrect, flag(false));
-    const QStringList entries = splitFields(pageFormText(answer), QLatin1Char(','));
+    TreeAnswer entries = list_answer::splitTree(answer);
+    for (QStringList& entry : entries)
+        entry = pageForm(entry);
     bool right = false;
     std::optional<std::vector<ExamBank::InteractiveAnswer>> leaves;
     for (const ExamBank::InteractiveItem& node : bank.interactiveItems(questCode)) {
         if (node.leftItem.isEmpty())
             continue;
-        std::optional<QStringList> placed;
-        for (const QString& entry : entries) {
-            if (entry.isEmpty())
-                continue;
-            QStringList parts = entry.split(QLatin1Char('#'));
-            if (parts.first() == pageFormText(node.leftItem)) {
-                parts.removeFirst();
-                placed = std::move(parts);
+        const QString nodeText = pageFormText(node.leftItem);
+        const QStringList* placed = nullptr;
+        for (const QStringList& entry : entries) {
+            if (!entry.isEmpty() && entry.first() == nodeText) {
+                placed = &entry;
                 break;
             }
         }
@@ -188,13 +214,14 @@ bool judgeTree(ExamBank& bank, QuestionList& msflex, int row, int questCode, con
         }
         if (!leaves)
             leaves = bank.interactiveAnswers(questCode);
+        const QStringList placedLeaves = placed->mid(1);
         bool any = false;
         bool all = true;
         for (const ExamBank::InteractiveAnswer& leaf : *leaves) {
             if (leaf.nodeSeq != node.leftSeq)
                 continue;
             any = true;
-            if (!placed->contains(pageFormText(leaf.leftText))) {
+            if (!placedLeaves.contains(pageFormText(leaf.leftText))) {
                 all = false;
                 break;
             }

@@ -41,5 +41,8 @@ bool MatchFillAnswer(const QString& accepted, const QString& answer);
 
 // Applies one report of the question page to PageAnswer: empty texts and
 // "DONE" (any case) are ignored; "~" (trimmed) empties it; an essay (type 2)
-// appends, types 1, 3 and 4 replace; other types ignore the report.
-void applyPageReport(QString& pageAnswer, int questType, const QString& report);
+// appends, types 1, 3 and 4 replace; other types ignore the report. An
+// interactive page (type 4) reports its list as JSON (see ListAnswer.h) of
+// the kind `interactiveCode`; PageAnswer takes its recorded form, and a
+// report that is no such list empties it.
+void applyPageReport(QString& pageAnswer, int questType, int interactiveCode, const QString& report);

@@ -3,6 +3,7 @@
 #include "foundation/TextRules.h"
 
 #include "exam/ChoiceOrder.h"
+#include "exam/ListAnswer.h"
 #include "exam/PageLock.h"
 #include "exam/VerdictNote.h"
 #include "foundation/QuestionMarkup.h"
@@ -39,11 +40,6 @@ QString textareaContent(const QString& text)
 QString itemHtml(const QString& text)
 {
     return htmlAttributeEscaped(pageFormText(text));
-}
-
-QString joinedItems(const QString& joined, const QString& item)
-{
-    return joined.isEmpty() ? item : joined + QLatin1Char(',') + item;
 }
 
 } // namespace
@@ -289,7 +285,7 @@ const QString kAddRemoveButtons = kButtonCell
 QString BuildSelectPlaceHtml(AnswerContext& context)
 {
     const PageInputs& in = context.inputs;
-    const QStringList recorded = splitFields(in.recordedAnswer, QLatin1Char(','));
+    const QStringList recorded = list_answer::splitItems(in.recordedAnswer);
     const std::vector<ExamBank::InteractiveItem> items = context.bank.interactiveItems(in.questCode);
     // The items offered, the buttons, the answer list and, beside it, the
     // places the answer follows.
@@ -305,15 +301,16 @@ QString BuildSelectPlaceHtml(AnswerContext& context)
     if (in.showAnswer) {
         const std::vector<ExamBank::InteractiveAnswer> answers = context.bank.interactiveAnswers(in.questCode);
         if (!answers.empty()) {
-            context.pageAnswer.clear();
+            QStringList shown;
             n = 0;
             for (const ExamBank::InteractiveAnswer& right : answers) {
                 if (right.rightText.isEmpty())
                     continue;
                 answer += QStringLiteral("<option value=vvv%1>").arg(n++) + itemHtml(right.rightText)
                     + QStringLiteral("</option>");
-                context.pageAnswer = joinedItems(context.pageAnswer, right.rightText);
+                shown.append(right.rightText);
             }
+            context.pageAnswer = list_answer::joinItems(shown);
         }
     } else {
         for (qsizetype k = 0; k < recorded.size(); ++k)
@@ -334,7 +331,7 @@ QString BuildSelectPlaceHtml(AnswerContext& context)
 QString BuildOrderedListHtml(AnswerContext& context)
 {
     const PageInputs& in = context.inputs;
-    const QStringList recorded = splitFields(in.recordedAnswer, QLatin1Char(','));
+    const QStringList recorded = list_answer::splitItems(in.recordedAnswer);
     const std::vector<ExamBank::InteractiveItem> items = context.bank.interactiveItems(in.questCode);
     QString html = kListPageForm + kListCell + listOpening("D2");
     int n = 0;
@@ -350,16 +347,17 @@ QString BuildOrderedListHtml(AnswerContext& context)
                          "value=\"  Down \" name=\"B2\" OnClick=\"MoveDown();\"></td>");
     html += kListCell + listOpening("D3");
     if (in.showAnswer) {
-        if (!items.empty())
-            context.pageAnswer.clear();
+        QStringList shown;
         n = 0;
         for (const ExamBank::InteractiveItem& item : items) {
             // As the answer check reads the key: a blank item is no part of it.
             if (blankOnPage(item.rightItem))
                 continue;
             html += QStringLiteral("<option value=vvv%1>").arg(n++) + itemHtml(item.rightItem) + QStringLiteral("</option>");
-            context.pageAnswer = joinedItems(context.pageAnswer, item.rightItem);
+            shown.append(item.rightItem);
         }
+        if (!items.empty())
+            context.pageAnswer = list_answer::joinItems(shown);
     } else {
         for (qsizetype k = 0; k < recorded.size(); ++k)
             if (!trimBlanks(recorded[k]).isEmpty())
@@ -402,27 +400,28 @@ TreePages BuildTreeHtml(AnswerContext& context, const QString& questionText)
     }
 
     // The starting tree: the answer recorded, else the nodes (with their
-    // right leaves when the answer is shown).
-    QString state;
+    // right leaves when the answer is shown). The page reads it as JSON, each
+    // text as the page shows it.
+    TreeAnswer state;
     if (!trimBlanks(in.recordedAnswer).isEmpty() && !in.showAnswer) {
-        state = in.recordedAnswer;
+        state = list_answer::splitTree(in.recordedAnswer);
     } else {
         std::vector<ExamBank::InteractiveAnswer> answers;
         if (in.showAnswer)
             answers = context.bank.interactiveAnswers(in.questCode);
-        bool first = true;
         for (const ExamBank::InteractiveItem& item : items) {
             if (item.leftItem.isEmpty())
                 continue;
-            if (!first)
-                state += QLatin1Char(',');
-            first = false;
-            state += item.leftItem;
+            QStringList entry{item.leftItem};
             for (const ExamBank::InteractiveAnswer& answer : answers)
                 if (answer.nodeSeq == item.leftSeq)
-                    state += QLatin1Char('#') + answer.leftText;
+                    entry.append(answer.leftText);
+            state.push_back(entry);
         }
     }
+    for (QStringList& entry : state)
+        for (QString& text : entry)
+            text = pageFormText(text);
 
     const QString fontCss = QStringLiteral("\"<style type=text/css>\r\n<!--\r\n.f {\r\nfont-family: ")
         + esc(style.fontName) + QStringLiteral(";\r\nfont-size: ") + QString::number(style.fontPx)
@@ -435,7 +434,7 @@ TreePages BuildTreeHtml(AnswerContext& context, const QString& questionText)
                            "name=\"B1\"  onClick=\"MoveNodes()\" >&nbsp;<br><br><input type=\"button\" "
                            "value=\"Remove\" name=\"B2\" onClick=\"RemoveNodes()\"></td><td valign=\"top\" "
                            "id=\"TreeCell\"></td>   </tr>");
-    left += QStringLiteral("<input type=\"hidden\" name=\"hidRowVal2\" value=\"") + itemHtml(state) + QStringLiteral("\">");
+    left += QStringLiteral("<input type=\"hidden\" name=\"hidRowVal2\" value=\"") + esc(list_answer::treeJson(state)) + QStringLiteral("\">");
     left += QStringLiteral("<input type=\"hidden\" name=\"Question\" value=\"") + esc(question) + QStringLiteral("\">");
     left += QStringLiteral("<input type=\"hidden\" name=\"qFont\" value=") + fontCss + QLatin1Char('>');
     left += QStringLiteral("<input type=\"hidden\" name=\"hidRowVal3\" value=\"") + esc(root) + QStringLiteral("\" > ");

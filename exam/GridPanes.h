@@ -34,6 +34,9 @@ public:
     // Adds a row from tab-separated texts at the end, or before row `at`.
     void addItem(const QString& tabSeparated);
     void addItem(const QString& tabSeparated, int at);
+    // The same from the cells' texts, each kept whole.
+    void addRow(const QStringList& cells);
+    void addRow(const QStringList& cells, int at);
     // Removes a row; a current row below it moves up with it, and a removed
     // current row passes to the row that takes its place (or the new last).
     void removeItem(int row);
@@ -56,6 +59,7 @@ private:
     };
     void checkRow(int row) const;
     static Row rowOf(const QString& tabSeparated);
+    static Row rowOf(const QStringList& cells);
 
     std::vector<Row> m_rows;
     int m_row = -1;

@@ -8,7 +8,8 @@
 //   essay             "~", then the text of "ta" (the window appends pieces)
 //   fill in           the text of each "txtFill" box, each followed by "|"
 //   ordered list,
-//   select and place  the texts of the answer list "D3" joined by ","
+//   select and place  the texts of the answer list "D3", in order, as a JSON
+//                     array: each item its own text, whatever it holds
 // Items are identified by their text (textContent: option.text collapses
 // blanks). The window compares it with the stored text in the form the
 // page's parser leaves it (a CR LF reads as LF).
@@ -72,7 +73,7 @@
     var texts = [];
     if (answer)
       for (var i = 0; i < answer.options.length; i++) texts.push(answer.options[i].textContent);
-    return texts.join(',');
+    return texts.length > 0 ? JSON.stringify(texts) : '';
   }
 
   function currentAnswer() {

@@ -7,12 +7,12 @@
 // leaf of the selected node) back into "D1".
 //
 // The page reports its complete current answer by assigning it to
-// window.status whenever the answer changes, and nothing else: one entry
-// per node joined by ",", an entry being the node's text followed by "#"
-// and each leaf placed under it. A tree without any placed leaf is an empty
-// answer and is reported as "~". The state starts from "hidRowVal2", which
-// holds the answer in that format (the bare node list when nothing is
-// placed yet).
+// window.status whenever the answer changes, and nothing else: a JSON array
+// with one entry per node, an entry being an array of the node's text and
+// the text of each leaf placed under it, each text whole whatever it holds.
+// A tree without any placed leaf is an empty answer and is reported as "~".
+// The state starts from "hidRowVal2", which holds the tree in that form (the
+// bare nodes when nothing is placed yet).
 (function () {
   'use strict';
 
@@ -54,9 +54,9 @@
         fields.push(nodes[i].leaves[j].text);
         placed = true;
       }
-      entries.push(fields.join('#'));
+      entries.push(fields);
     }
-    return placed ? entries.join(',') : EMPTY;
+    return placed ? JSON.stringify(entries) : EMPTY;
   }
 
   function reportIfChanged() {
@@ -115,15 +115,23 @@
 
   // --- the tree ------------------------------------------------------------
 
+  // The state's entries; a state that is no such array gives no nodes.
   function parseState(text) {
     var result = [];
-    var entries = String(text).split(',');
+    var entries;
+    try {
+      entries = JSON.parse(String(text));
+    } catch (e) {
+      return result;
+    }
+    if (!Array.isArray(entries)) return result;
     for (var i = 0; i < entries.length; i++) {
-      var fields = entries[i].split('#');
-      if (trim(fields[0]) === '') continue;
+      var fields = entries[i];
+      if (!Array.isArray(fields) || typeof fields[0] !== 'string' || trim(fields[0]) === '') continue;
       var node = { text: fields[0], leaves: [] };
       for (var j = 1; j < fields.length; j++)
-        if (trim(fields[j]) !== '') node.leaves.push({ text: fields[j], option: takeLeaf(fields[j]) });
+        if (typeof fields[j] === 'string' && trim(fields[j]) !== '')
+          node.leaves.push({ text: fields[j], option: takeLeaf(fields[j]) });
       result.push(node);
     }
     return result;

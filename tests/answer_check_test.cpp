@@ -536,9 +536,17 @@ TEST(AnswerCapture, ReportsReplaceOrExtendTheAnswer)
         {1, "1,", {" ~ "}, ""},
         {3, "a|", {"~"}, ""},
         {4, "A,B", {"~"}, ""},
+        // Interactive pages hand over JSON; the window keeps the recorded form.
+        {4, "", {R"(["A","B"])", R"(["B","A"])"}, "B,A"},
+        {4, "", {R"(["x,y","z"])"}, "x\\,y,z"},
+        {4, "A", {"A,B"}, ""},            // no JSON: no answer
+        {4, "A", {R"(["A",1])"}, ""},     // a number is no text
+        {4, "A", {R"(["A"] x)"}, ""},     // nothing may follow
+        {4, "A", {R"({"a":"b"})"}, ""},   // no array
+        {4, "A", {R"([["A"]])"}, ""},     // a tree's form on a list page
+        {4, "A", {"[]"}, ""},
         {1, "", {"1,", "1,3,"}, "1,3,"},
         {3, "", {" a | b |"}, " a | b |"}, // stored untrimmed
-        {4, "", {"A,B", "B,A"}, "B,A"},
         {2, "", {"~", "Hello ", "world"}, "Hello world"},
         {2, "", {"~", "Hello ", "world", "~"}, ""},
         {2, "old text", {"~", "new"}, "new"},
@@ -549,8 +557,24 @@ TEST(AnswerCapture, ReportsReplaceOrExtendTheAnswer)
     for (const auto& c : cases) {
         QString pageAnswer = c.start;
         for (const QString& report : c.reports)
-            applyPageReport(pageAnswer, c.type, report);
+            applyPageReport(pageAnswer, c.type, 1, report);
         EXPECT_EQ(pageAnswer, c.answer) << "type " << c.type << " from " << show(c.start);
+    }
+    // A tree page hands over one array per node.
+    const struct {
+        QString report;
+        QString answer;
+    } trees[] = {
+        {R"([["Fruit","Apple","Pear"],["Tools","Saw"]])", "Fruit#Apple#Pear,Tools#Saw"},
+        {R"([["fstab, mtab","C#"],["#!/bin/bash"]])", "fstab\\, mtab#C\\#,\\#!/bin/bash"},
+        {R"(["Fruit","Apple"])", ""}, // a list's form on the tree page
+        {R"([["Fruit",["Apple"]]])", ""},
+        {R"([["Fruit","Apple"],)", ""},
+    };
+    for (const auto& c : trees) {
+        QString pageAnswer = QStringLiteral("Tools#Saw");
+        applyPageReport(pageAnswer, 4, 2, c.report);
+        EXPECT_EQ(pageAnswer, c.answer) << show(c.report);
     }
 }
 

@@ -242,6 +242,51 @@ TEST_F(AnswerListingsTest, ATreeNodeWithoutLeavesPrintsItsLineAlone)
                     .endsWith(row("<b>Correct Order</B><br><br>" + bullet("Lonely"))));
 }
 
+// The printed listings put each item, node, leaf and pair on its own line,
+// whatever the text holds: nothing is cut at a separator of the answer
+// form, and the text stands as stored (its markup is the sheet's to clean).
+TEST_F(AnswerListingsTest, EveryInteractiveTextIsPrintedWholeOnItsOwnLine)
+{
+    const QStringList texts = {QStringLiteral("fstab, mtab"), QStringLiteral("C#"), QStringLiteral("#!/bin/bash"),
+                               QStringLiteral("a | b"), QStringLiteral("\"x\" and 'y'"), QStringLiteral("two\r\nlines"),
+                               QStringLiteral("<b>bold</b> &amp; C:\\")};
+    const qsizetype n = texts.size();
+    ExamBankWriter& w = bank.writer();
+    bank.shownQuestion(80, 4, 1, QStringLiteral("Order"));
+    bank.shownQuestion(81, 4, 2, QStringLiteral("Tree"));
+    bank.shownQuestion(82, 4, 3, QStringLiteral("Place"));
+    QString offered, order, nodes, leaves, placement, pairs;
+    for (int i = 0; i < int(n); ++i) {
+        const QString& text = texts[i];
+        const QString& other = texts[n - 1 - i];
+        w.addInteractiveRow({80, text, i + 1, other, i + 1});
+        offered += "<li>" + text + "</li>";
+        order += "<li><b>" + other + "</b></li>";
+        // Node i holds leaf i.
+        w.addInteractiveRow({81, text, i + 1, other, i + 1, QStringLiteral("Root, #1")});
+        w.addInteractiveAnswer({81, other, i + 1, text, i + 1});
+        nodes += bullet(text);
+        leaves += bullet(other);
+        placement += bullet(text) + deepBullet(other);
+        w.addInteractiveRow({82, other, i + 1, text, i + 1});
+        w.addInteractiveAnswer({82, text, i + 1, other, i + 1});
+        pairs += "&nbsp;" + text + "&nbsp;&nbsp;-------&nbsp;&nbsp;" + other + "<BR>";
+    }
+    AnswerListings sheet(bank.conn());
+    NoteAnswerListings notes(bank.conn());
+    const QString listed = "<tr><td colspan=2> <UL>" + offered + "</Ul></td></tr><tr><td colspan=2> <b>Correct "
+                           "Order</b><UL>" + order + "</Ul></td></tr>";
+    EXPECT_EQ(sheet.CheckAllAnswertableForNote(80, true, 1), listed);
+    EXPECT_EQ(notes.CheckAllAnswerTableForNote(80, true), listed);
+    EXPECT_EQ(sheet.CheckAllAnswertableForNote(81, true, 1),
+              row("<table width=100% border=1><tr><td>&nbsp;&#149; Root, #1<BR>" + nodes + "</td><td>" + leaves
+                  + "</td></tr></table>")
+                  + row("<b>Correct Order</B><br><br>" + placement));
+    EXPECT_EQ(notes.CheckAllAnswerTableForNote(81, true), row("&nbsp;&#149; Root, #1<BR>" + placement));
+    EXPECT_EQ(sheet.CheckAllAnswertableForNote(82, true, 1), row(pairs));
+    EXPECT_EQ(notes.CheckAllAnswerTableForNote(82, true), row(pairs));
+}
+
 TEST_F(AnswerListingsTest, ListingsOnEmptyResultsKeepTheirClosingTags)
 {
     AnswerListings sheet(bank.conn());

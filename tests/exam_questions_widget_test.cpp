@@ -10,6 +10,7 @@
 #include "foundation/SharedState.h"
 #include "platform/browser/BrowserPage.h"
 #include "platform/browser/BrowserView.h"
+#include "platform/db/Connection.h"
 #include "tests/support/DebugLogFile.h"
 #include "tests/support/EventWaits.h"
 #include "tests/support/ExamBankFixture.h"
@@ -366,6 +367,92 @@ TEST_F(ExamQuestionsTest, ApostrophesInBankAndUserAnswersSurviveAPreviousAndNext
     expectRecorded(1);
     expectRecorded(2);
     EXPECT_TRUE(ui.messages().empty()) << ui.messageTexts().join(QLatin1Char('|')).toStdString();
+}
+
+// Texts holding the separators of the answer's recorded form: a tree leaf
+// "fstab, mtab" and list items "x,y" and "z" against "x" and "y,z". Every
+// placed right is right through Previous and Next and into the progress
+// rows End Exam writes; the misplaced list is wrong though its texts joined
+// by "," read the same as the right ones.
+TEST_F(ExamQuestionsTest, AnswersWhoseTextsHoldCommasAndHashesAreJudgedAsPlacedUpToTheProgressRows)
+{
+    bank.category(1, {}, true);
+    ExamBankWriter& wr = bank.writer();
+    addHead(wr, {31, Tree, QStringLiteral("Sort the files.")}, 4, 2);
+    const QString root = QStringLiteral("/");
+    wr.addInteractiveRow({31, QStringLiteral("/etc"), 1, QStringLiteral("fstab, mtab"), 1, root});
+    wr.addInteractiveRow({31, QStringLiteral("C# #1"), 2, QStringLiteral("#!/bin/bash"), 2, root});
+    wr.addInteractiveRow({31, QString(), 3, QStringLiteral("passwd"), 3, root});
+    wr.addInteractiveAnswer({31, QStringLiteral("fstab, mtab"), 1, QStringLiteral("/etc"), 1});
+    wr.addInteractiveAnswer({31, QStringLiteral("passwd"), 2, QStringLiteral("/etc"), 1});
+    wr.addInteractiveAnswer({31, QStringLiteral("#!/bin/bash"), 3, QStringLiteral("C# #1"), 2});
+    questions[31] = {31, Tree, QStringLiteral("Sort the files.")};
+    addHead(wr, {32, Ordered, QStringLiteral("Order them.")}, 4, 1);
+    const QStringList right = {"x,y", "z", "x", "y,z"};
+    for (int i = 0; i < 4; ++i)
+        wr.addInteractiveRow({32, right[3 - i], i + 1, right[i], i + 1});
+    questions[32] = {32, Ordered, QStringLiteral("Order them.")};
+    addHead(wr, {33, Ordered, QStringLiteral("Order them again.")}, 4, 1);
+    for (int i = 0; i < 4; ++i)
+        wr.addInteractiveRow({33, right[3 - i], i + 1, right[i], i + 1});
+    questions[33] = {33, Ordered, QStringLiteral("Order them again.")};
+
+    frmZiduver& w = launch("PRACTICE", 3);
+    const auto answer = [&] {
+        if (onScreen(w).kind == Tree) {
+            act(w, kTreeFrame,
+                QStringLiteral("pick('D1', 'passwd'); pickTree('/etc'); press(' Move     ');"
+                               "pick('D1', 'fstab, mtab'); pickTree('/etc'); press(' Move     ');"
+                               "pick('D1', '#!/bin/bash'); pickTree('C# #1'); press(' Move     ');"));
+            return;
+        }
+        // Question 32 in the right order; 33 as "x", "y,z", "x,y", "z".
+        const QStringList order = w.session.gQuestCode == 32 ? right : QStringList{"x", "y,z", "x,y", "z"};
+        QString clicks;
+        for (const QString& item : order)
+            clicks += QStringLiteral("pick('D2', '%1'); press(' Add  >>  ');").arg(item);
+        act(w, kPage, clicks);
+    };
+    const auto shown = [&] {
+        return onScreen(w).kind == Tree ? value(w, kTreeFrame, "texts(doc.getElementById('TreeView'))")
+                                        : value(w, kPage, "texts(list('D3'))");
+    };
+    const std::map<int, QString> expectedShown = {{31, "/etc|passwd|fstab, mtab|C# #1|#!/bin/bash"},
+                                                  {32, "x,y|z|x|y,z"},
+                                                  {33, "x|y,z|x,y|z"}};
+    for (int q = 1; q <= 3; ++q) {
+        answer();
+        if (q < 3) {
+            w.cmdNext->click();
+            ready(w);
+        }
+    }
+    // Back to the first question and forward again: each shows its answer
+    // as placed and is judged again from it.
+    for (int q = 3; q > 1; --q) {
+        w.cmdPrev->click();
+        ready(w);
+        EXPECT_EQ(shown(), expectedShown.at(w.session.gQuestCode)) << "question " << w.session.gQuestCode;
+    }
+    for (int q = 1; q < 3; ++q) {
+        w.cmdNext->click();
+        ready(w);
+        EXPECT_EQ(shown(), expectedShown.at(w.session.gQuestCode)) << "question " << w.session.gQuestCode;
+    }
+    std::map<int, QString> verdicts;
+    for (int r = 1; r <= 3; ++r)
+        verdicts[w.session.msflex.questionCode(r)] = cell(w, r, colCorrect);
+    EXPECT_EQ(verdicts, (std::map<int, QString>{{31, "1"}, {32, "1"}, {33, "0"}}));
+
+    ui.answerNext(ResultYes);
+    w.cmdEndExam_Click();
+    settle(0);
+    ASSERT_EQ(frmZiduver::running(), nullptr);
+    std::map<int, QString> progress;
+    for (const db::Row& r : bank.conn().query(QStringLiteral("SELECT QuestionID, Correct, Wrong FROM Qe_Progress")))
+        progress[int(r.integer(0))] = QStringLiteral("%1/%2").arg(r.integer(1)).arg(r.integer(2));
+    EXPECT_EQ(progress, (std::map<int, QString>{{31, "1/0"}, {32, "1/0"}, {33, "0/1"}}));
+    EXPECT_EQ(ui.messageTexts(), QStringList{"Do you want to end exam?"});
 }
 
 TEST_F(ExamQuestionsTest, NextAndPreviousFollowTheExamsLengthPerModeAndPosition)

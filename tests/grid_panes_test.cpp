@@ -323,6 +323,39 @@ TEST_F(Panes, ABuilderStartsFromEmptyGrids)
     EXPECT_EQ(panes.PaneKind, 3);
 }
 
+// A text holding a tab stays in its own cell: the grids take each cell's
+// text, never a row joined by tabs.
+TEST(PaneTexts, ATabInATextStaysInItsCell)
+{
+    ExamBankFixture bank;
+    ExamBank exam{bank.conn()};
+    const QString root = QStringLiteral("Root\tof all");
+    const QString node = QStringLiteral("Node\tG\t7");
+    const QString piece = QStringLiteral("Piece\tSG");
+    bank.shownQuestion(kTree, 4, 2, QStringLiteral("Tree"));
+    bank.writer().addInteractiveRow({kTree, node, 1, piece, 2, root});
+    bank.shownQuestion(kOrdered, 4, 1, QStringLiteral("Order"));
+    bank.writer().addInteractiveRow({kOrdered, piece, 0, QString(), 5, std::nullopt});
+
+    GridPanes panes;
+    panes.BuildTreePanes(exam, kTree, kArea);
+    EXPECT_EQ(column(panes.grdLeft, 0), (QStringList{root, node}));
+    EXPECT_EQ(column(panes.grdLeft, 1), (QStringList{"", "G"}));
+    EXPECT_EQ(column(panes.grdLeft, 2), (QStringList{"", "1"}));
+    EXPECT_EQ(column(panes.grdRight, 0), QStringList{piece});
+    panes.grdRight.setRow(0);
+    panes.grdLeft.setRow(1);
+    panes.cmdAddTree_Click();
+    EXPECT_EQ(column(panes.grdLeft, 2), (QStringList{"", "1", piece}));
+
+    panes.ShowOrderdListAnswers(exam, kOrdered, kArea);
+    EXPECT_EQ(column(panes.grdLeft, 0), QStringList{piece});
+    EXPECT_EQ(column(panes.grdLeft, 1), QStringList{"5"});
+    panes.grdLeft.setRow(0);
+    panes.cmdMove_Click();
+    EXPECT_EQ(column(panes.grdRight, 1), QStringList{piece});
+}
+
 TEST(PaneGrid, RemovingRowsKeepsTheCurrentRowOnTheSameDataOrItsSuccessor)
 {
     PaneGrid grid;

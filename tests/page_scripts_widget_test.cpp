@@ -3,6 +3,7 @@
 // report its complete answer, in the answer format of its question type,
 // whenever it changes, "~" when it becomes empty, and nothing else.
 #include "exam/AnswerCheck.h"
+#include "exam/ListAnswer.h"
 #include "exam/ExamSaveCheck.h"
 #include "exam/PageLock.h"
 #include "exam/QuestionList.h"
@@ -11,6 +12,7 @@
 #include "platform/browser/BrowserPage.h"
 #include "platform/browser/BrowserView.h"
 #include "platform/browser/ScriptWait.h"
+#include "platform/db/Connection.h"
 #include "tests/support/ExamBankFixture.h"
 #include "tests/support/PageActions.h"
 #include "tests/support/TempHome.h"
@@ -19,6 +21,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QKeyEvent>
 #include <QProcess>
 #include <QStringList>
@@ -32,6 +36,7 @@
 
 #include <memory>
 #include <ostream>
+#include <utility>
 #include <vector>
 
 // Readable texts in failed expectations (long ones cut).
@@ -173,7 +178,21 @@ QString orderedListPart(const QStringList& items, const QStringList& placed)
         + options(QStringLiteral("vvv"), placed) + QStringLiteral("</select></td></tr></table></form>");
 }
 
-// The tree question's answer frame, one line, and its question frame.
+// A list page's report of the texts "a,b,c" (the cases' texts hold no comma).
+QString L(const char* texts)
+{
+    const QStringList items = QString::fromUtf8(texts).split(QLatin1Char(','));
+    return QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(items)).toJson(QJsonDocument::Compact));
+}
+
+// The tree page's report (or starting state) of the entries "node#leaf,node".
+QString T(const QString& entries)
+{
+    return list_answer::treeJson(list_answer::splitTree(entries));
+}
+
+// The tree question's answer frame, one line, and its question frame. The
+// state is given as entries "node#leaf,node".
 QString treeLeftPage(const QString& question, const QStringList& leaves, const QString& state, const QString& root)
 {
     const QString style = QStringLiteral("\"<style type=text/css>\r\n<!--\r\n.f {\r\nfont-family: %1;\r\nfont-size: "
@@ -190,7 +209,8 @@ QString treeLeftPage(const QString& question, const QStringList& leaves, const Q
                          "name=\"B1\"  onClick=\"MoveNodes()\" >&nbsp;<br><br><input type=\"button\" "
                          "value=\"Remove\" name=\"B2\" onClick=\"RemoveNodes()\"></td><td valign=\"top\" "
                          "id=\"TreeCell\"></td>   </tr>")
-        + QStringLiteral("<input type=\"hidden\" name=\"hidRowVal2\" value=\"") + state + QStringLiteral("\">")
+        + QStringLiteral("<input type=\"hidden\" name=\"hidRowVal2\" value=\"") + T(state).toHtmlEscaped()
+        + QStringLiteral("\">")
         + QStringLiteral("<input type=\"hidden\" name=\"Question\" value=\"") + quoted + QStringLiteral("\">")
         + QStringLiteral("<input type=\"hidden\" name=\"qFont\" value=") + style + QStringLiteral(">")
         + QStringLiteral("<input type=\"hidden\" name=\"hidRowVal3\" value=\"") + root + QStringLiteral("\" > ")
@@ -205,22 +225,17 @@ QString treeQuestionPage(const QString& question)
 
 // ---------------------------------------------------------------------------
 // What the exam window does with the reports: the last one is the answer,
-// an essay's reports are joined, "~" empties it, "" and "DONE" are ignored.
+// an essay's reports are joined, "~" empties it, "" and "DONE" are ignored;
+// a list or tree page's JSON becomes the recorded form.
 
-enum class QuestionKind { Choice, Essay, Fill, Interactive };
+enum class QuestionKind { Choice, Essay, Fill, List, Tree };
 
 QString pageAnswerAfter(QuestionKind kind, QString answer, const QStringList& reports)
 {
-    for (const QString& report : reports) {
-        if (report.isEmpty() || report.toUpper() == QLatin1String("DONE"))
-            continue;
-        if (report.trimmed() == QLatin1String("~"))
-            answer.clear();
-        else if (kind == QuestionKind::Essay)
-            answer += report;
-        else
-            answer = report;
-    }
+    const int type[] = {1, 2, 3, 4, 4};
+    const int interactive = kind == QuestionKind::List ? 1 : kind == QuestionKind::Tree ? 2 : 0;
+    for (const QString& report : reports)
+        applyPageReport(answer, type[int(kind)], interactive, report);
     return answer;
 }
 
@@ -502,7 +517,7 @@ INSTANTIATE_TEST_SUITE_P(Pages, AnswerPage,
                                                       QStringLiteral("Parisian|Rome|")},
                                              PageCase{
                                                  "OrderedListNew",
-                                                 QuestionKind::Interactive,
+                                                 QuestionKind::List,
                                                  [](const QString& folder) {
                                                      return questionPage(
                                                          folder, Head::Plain, true, true,
@@ -512,18 +527,18 @@ INSTANTIATE_TEST_SUITE_P(Pages, AnswerPage,
                                                  },
                                                  {},
                                                  {},
-                                                 {{"pick('D2', 'Boot loader'); press(' Add  >>  ')", QL{"Boot loader"},
+                                                 {{"pick('D2', 'Boot loader'); press(' Add  >>  ')", QL{L("Boot loader")},
                                                    "texts(list('D2'))", "Firmware  starts|Kernel & initramfs"},
                                                   {"press(' Add  >>  ')", QL{}, nullptr, nullptr}, // nothing selected
                                                   {"pick('D2', 'Firmware  starts'); press(' Add  >>  ')",
-                                                   QL{"Boot loader,Firmware  starts"}, nullptr, nullptr},
+                                                   QL{L("Boot loader,Firmware  starts")}, nullptr, nullptr},
                                                   {"pick('D3', 'Firmware  starts'); press('    Up   ')",
-                                                   QL{"Firmware  starts,Boot loader"}, nullptr, nullptr},
+                                                   QL{L("Firmware  starts,Boot loader")}, nullptr, nullptr},
                                                   {"press('    Up   ')", QL{}, nullptr, nullptr}, // at the top already
-                                                  {"press('  Down ')", QL{"Boot loader,Firmware  starts"}, nullptr,
+                                                  {"press('  Down ')", QL{L("Boot loader,Firmware  starts")}, nullptr,
                                                    nullptr},
                                                   {"pick('D3', 'Boot loader'); press('  Remove ')",
-                                                   QL{"Firmware  starts"}, "texts(list('D2'))",
+                                                   QL{L("Firmware  starts")}, "texts(list('D2'))",
                                                    "Boot loader|Kernel & initramfs"},
                                                   {"press('  Remove ')", QL{"~"}, "texts(list('D2'))",
                                                    "Firmware  starts|Boot loader|Kernel & initramfs"},
@@ -531,14 +546,14 @@ INSTANTIATE_TEST_SUITE_P(Pages, AnswerPage,
                                                    "'Firmware  starts');"
                                                    "press(' Add  >>  '); pick('D2', 'Boot loader'); press(' Add  >>  "
                                                    "'); press('    Up   ')",
-                                                   QL{"Kernel & initramfs", "Kernel & initramfs,Firmware  starts",
-                                                      "Kernel & initramfs,Firmware  starts,Boot loader",
-                                                      "Kernel & initramfs,Boot loader,Firmware  starts"},
+                                                   QL{L("Kernel & initramfs"), L("Kernel & initramfs,Firmware  starts"),
+                                                      L("Kernel & initramfs,Firmware  starts,Boot loader"),
+                                                      L("Kernel & initramfs,Boot loader,Firmware  starts")},
                                                    "texts(list('D2'))", ""}},
                                                  QString(),
                                                  QStringLiteral("Kernel & initramfs,Boot loader,Firmware  starts")},
                                              PageCase{"OrderedListShownAgain",
-                                                      QuestionKind::Interactive,
+                                                      QuestionKind::List,
                                                       [](const QString& folder) {
                                                           return questionPage(
                                                               folder, Head::Plain, true, true,
@@ -549,13 +564,13 @@ INSTANTIATE_TEST_SUITE_P(Pages, AnswerPage,
                                                       {},
                                                       {{"", QL{}, "texts(list('D2'))", "Firmware"},
                                                        {"pick('D2', 'Firmware'); press(' Add  >>  ')",
-                                                        QL{"Kernel,Boot loader,Firmware"}, nullptr, nullptr},
+                                                        QL{L("Kernel,Boot loader,Firmware")}, nullptr, nullptr},
                                                        {"pick('D3', 'Kernel'); press('  Remove ')",
-                                                        QL{"Boot loader,Firmware"}, "texts(list('D2'))", "Kernel"}},
+                                                        QL{L("Boot loader,Firmware")}, "texts(list('D2'))", "Kernel"}},
                                                       QStringLiteral("Kernel,Boot loader"),
                                                       QStringLiteral("Boot loader,Firmware")},
                                              PageCase{"SelectAndPlaceNew",
-                                                      QuestionKind::Interactive,
+                                                      QuestionKind::List,
                                                       [](const QString& folder) {
                                                           return questionPage(
                                                               folder, Head::Plain, true, true,
@@ -565,26 +580,26 @@ INSTANTIATE_TEST_SUITE_P(Pages, AnswerPage,
                                                       {},
                                                       {},
                                                       {{"press(' Add  >>  ')", QL{}, nullptr, nullptr},
-                                                       {"pick('D1', 'lsmod'); press(' Add  >>  ')", QL{"lsmod"},
+                                                       {"pick('D1', 'lsmod'); press(' Add  >>  ')", QL{L("lsmod")},
                                                         nullptr, nullptr},
-                                                       {"pick('D1', 'lsblk'); press(' Add  >>  ')", QL{"lsmod,lsblk"},
+                                                       {"pick('D1', 'lsblk'); press(' Add  >>  ')", QL{L("lsmod,lsblk")},
                                                         "texts(list('D1')) + '/' + texts(list('D2'))",
                                                         "/Loaded modules|Block devices"},
-                                                       {"pick('D3', 'lsmod'); press('  Remove ')", QL{"lsblk"},
+                                                       {"pick('D3', 'lsmod'); press('  Remove ')", QL{L("lsblk")},
                                                         "texts(list('D1'))", "lsmod"},
-                                                       {"pick('D1', 'lsmod'); press(' Add  >>  ')", QL{"lsblk,lsmod"},
+                                                       {"pick('D1', 'lsmod'); press(' Add  >>  ')", QL{L("lsblk,lsmod")},
                                                         nullptr, nullptr},
                                                        // With nothing chosen in the first list, the second one offers.
                                                        {"pick('D2', 'Block devices'); press(' Add  >>  ')",
-                                                        QL{"lsblk,lsmod,Block devices"}, "texts(list('D2'))",
+                                                        QL{L("lsblk,lsmod,Block devices")}, "texts(list('D2'))",
                                                         "Loaded modules"},
-                                                       {"press('  Remove ')", QL{"lsblk,lsmod"},
+                                                       {"press('  Remove ')", QL{L("lsblk,lsmod")},
                                                         "texts(list('D1')) + '/' + texts(list('D2'))",
                                                         "/Loaded modules|Block devices"}},
                                                       QString(),
                                                       QStringLiteral("lsblk,lsmod")},
                                              PageCase{"SelectAndPlaceShownAgain",
-                                                      QuestionKind::Interactive,
+                                                      QuestionKind::List,
                                                       [](const QString& folder) {
                                                           return questionPage(
                                                               folder, Head::Plain, true, true,
@@ -600,38 +615,38 @@ INSTANTIATE_TEST_SUITE_P(Pages, AnswerPage,
                                                       QString()},
                                              PageCase{
                                                  "TreeNew",
-                                                 QuestionKind::Interactive,
+                                                 QuestionKind::Tree,
                                                  nullptr,
                                                  {"Place each <b>item</b> under its \"group\".", "Apple|Saw|Pear",
                                                   "Fruit,Tools", "Things"},
                                                  {},
                                                  {{"", QL{}, "texts(doc.getElementById('TreeView'))", "Fruit|Tools"},
                                                   {"pick('D1', 'Apple'); pickTree('Fruit'); press(' Move     ')",
-                                                   QL{"Fruit#Apple,Tools"}, "texts(list('D1'))", "Saw|Pear"},
+                                                   QL{T("Fruit#Apple,Tools")}, "texts(list('D1'))", "Saw|Pear"},
                                                   {"pick('D1', 'Saw'); pickTree('Tools'); press(' Move     ')",
-                                                   QL{"Fruit#Apple,Tools#Saw"}, nullptr, nullptr},
+                                                   QL{T("Fruit#Apple,Tools#Saw")}, nullptr, nullptr},
                                                   // A selected leaf stands for its node.
                                                   {"pick('D1', 'Pear'); pickTree('Apple'); press(' Move     ')",
-                                                   QL{"Fruit#Apple#Pear,Tools#Saw"},
+                                                   QL{T("Fruit#Apple#Pear,Tools#Saw")},
                                                    "texts(list('D1')) + '/' + texts(doc.getElementById('TreeView'))",
                                                    "/Fruit|Apple|Pear|Tools|Saw"},
                                                   {"press(' Move     ')", QL{}, nullptr,
                                                    nullptr}, // no leaf left to move
-                                                  {"pickTree('Apple'); press('Remove')", QL{"Fruit#Pear,Tools#Saw"},
+                                                  {"pickTree('Apple'); press('Remove')", QL{T("Fruit#Pear,Tools#Saw")},
                                                    "texts(list('D1'))", "Apple"},
-                                                  {"pickTree('Tools'); press('Remove')", QL{"Fruit#Pear,Tools"},
+                                                  {"pickTree('Tools'); press('Remove')", QL{T("Fruit#Pear,Tools")},
                                                    "texts(list('D1'))", "Apple|Saw"},
                                                   {"pickTree('Pear'); press('Remove')", QL{"~"}, "texts(list('D1'))",
                                                    "Apple|Saw|Pear"},
                                                   {"pick('D1', 'Saw'); pickTree('Fruit'); press(' Move     '); "
                                                    "pick('D1', 'Pear'); pickTree('Tools');"
                                                    "press(' Move     ')",
-                                                   QL{"Fruit#Saw,Tools", "Fruit#Saw,Tools#Pear"}, nullptr, nullptr}},
+                                                   QL{T("Fruit#Saw,Tools"), T("Fruit#Saw,Tools#Pear")}, nullptr, nullptr}},
                                                  QString(),
                                                  QStringLiteral("Fruit#Saw,Tools#Pear")},
                                              PageCase{
                                                  "TreeShownAgain",
-                                                 QuestionKind::Interactive,
+                                                 QuestionKind::Tree,
                                                  nullptr,
                                                  {"Sort them.", "Apple|Saw|Pear", "Fruit#Pear,Tools", "Things"},
                                                  {},
@@ -639,7 +654,7 @@ INSTANTIATE_TEST_SUITE_P(Pages, AnswerPage,
                                                    "texts(list('D1')) + '/' + texts(doc.getElementById('TreeView'))",
                                                    "Apple|Saw/Fruit|Pear|Tools"},
                                                   {"pick('D1', 'Saw'); pickTree('Tools'); press(' Move     ')",
-                                                   QL{"Fruit#Pear,Tools#Saw"}, nullptr, nullptr}},
+                                                   QL{T("Fruit#Pear,Tools#Saw")}, nullptr, nullptr}},
                                                  QStringLiteral("Fruit#Pear,Tools"),
                                                  QStringLiteral("Fruit#Pear,Tools#Saw")}),
                          [](const ::testing::TestParamInfo<PageCase>& info) { return std::string(info.param.name); });
@@ -687,7 +702,7 @@ TEST_F(PageScriptsTest, EachTreeQuestionShowsItsOwnFiles)
     showTree(QStringLiteral("First"), {QStringLiteral("Apple")}, QStringLiteral("Fruit"), QStringLiteral("Food"));
     // With one node, a move needs no node chosen.
     ASSERT_EQ(act(kTreeDocument, QStringLiteral("pick('D1', 'Apple'); press(' Move     ')")),
-              QStringList{"Fruit#Apple"});
+              QStringList{T("Fruit#Apple")});
 
     // The next tree question rewrites the files and shows main.html again.
     showTree(QStringLiteral("Second \u00e9t\u00e9"), {QStringLiteral("Saw"), QStringLiteral("Caf\u00e9")},
@@ -696,7 +711,7 @@ TEST_F(PageScriptsTest, EachTreeQuestionShowsItsOwnFiles)
     EXPECT_EQ(view->runScript("window.frames['Question'].document.body.textContent").toString(),
               QString::fromUtf8("Second \u00e9t\u00e9"));
     EXPECT_EQ(act(kTreeDocument, QString::fromUtf8("pick('D1', 'Caf\u00e9'); pickTree('Drinks'); press(' Move     ')")),
-              QStringList{QString::fromUtf8("Tools,Drinks#Caf\u00e9")});
+              QStringList{T(QString::fromUtf8("Tools,Drinks#Caf\u00e9"))});
     EXPECT_EQ(check(kTreeDocument,
                     "doc.querySelector('style') ? getComputedStyle(doc.getElementById('TreeView')).fontSize : ''"),
               QStringLiteral("14px"))
@@ -717,11 +732,12 @@ TEST_F(PageScriptsTest, PageWithoutAnswerControlsReportsNothing)
 
 class BuiltPageTest : public PageScriptsTest {
 protected:
-    PageInputs inputs(int code, bool review = false)
+    PageInputs inputs(int code, bool review = false) { return inputsOn(bank, code, review); }
+    PageInputs inputsOn(ExamBank& on, int code, bool review = false)
     {
         PageInputs in;
         in.questCode = code;
-        in.head = bank.questionHead(code).value();
+        in.head = on.questionHead(code).value();
         in.reviewMode = review;
         in.fontName = kFont;
         in.fontSize = kSize.toInt() - 2;
@@ -918,6 +934,13 @@ const std::vector<StoredText>& storedTexts()
         {"comma", QStringLiteral("Firmware, then the hardware")},
         {"bar", QStringLiteral("Firmware | hardware")},
         {"hash", QStringLiteral("Firmware #1")},
+        {"hash first", QStringLiteral("#!/bin/bash")},
+        {"hash last", QStringLiteral("C#")},
+        {"commas and hashes only", QStringLiteral(",#,")},
+        {"backslashes", QStringLiteral("C:\\Firmware\\, \\# \\")},
+        {"quotes", QStringLiteral("\"Firmware\" isn't 'hardware'")},
+        {"JSON", QStringLiteral("[\"Firmware\",\"hardware\"]")},
+        {"tilde", QStringLiteral("~")},
         {"outer spaces", QStringLiteral("  Firmware initialises  ")},
     };
     return texts;
@@ -929,7 +952,13 @@ protected:
     // judges the answer the page's reports leave.
     CheckOutcome answerAndJudge(int code, int type, const QString& clicks, bool tree = false)
     {
-        const BuiltPage built = buildQuestionPage(bank, inputs(code));
+        return answerAndJudgeOn(bank, code, type, clicks, tree);
+    }
+    // The same on another bank, keeping the list row judged in `judged`.
+    CheckOutcome answerAndJudgeOn(ExamBank& on, int code, int type, const QString& clicks, bool tree = false,
+                                  QuestionList* judged = nullptr)
+    {
+        const BuiltPage built = buildQuestionPage(on, inputsOn(on, code));
         QString answer = built.pageAnswer;
         reports.clear();
         if (tree) {
@@ -942,11 +971,35 @@ protected:
             showPage(built.html);
         }
         act(tree ? kTreeDocument : kTopDocument, clicks);
+        const int interactive = on.questionHead(code)->interactiveCode;
         for (const QString& report : reports)
-            applyPageReport(answer, type, report);
+            applyPageReport(answer, type, interactive, report);
         QuestionList list;
         list.addQuestion(code, type);
-        return CheckAnswer(bank, list, 1, {code, type, answer, ExamMode::Practice, false});
+        const CheckOutcome outcome = CheckAnswer(on, list, 1, {code, type, answer, ExamMode::Practice, false});
+        if (judged)
+            *judged = list;
+        return outcome;
+    }
+
+    // Shows the question again with the answer recorded in the list, as a
+    // move back to it does, and gives the answer list's texts (list pages)
+    // or the tree's (tree page), joined by "|".
+    QString shownAgain(int code, const QuestionList& judged, bool tree)
+    {
+        PageInputs in = inputs(code);
+        in.recordedAnswer = judged.text(1, colUserAnswer);
+        const BuiltPage built = buildQuestionPage(bank, in);
+        if (!tree) {
+            showPage(built.html);
+            return check(kTopDocument, "texts(list('D3'))");
+        }
+        EXPECT_TRUE(writeTreePages(home.path(), built));
+        view->navigate(home.file(QStringLiteral("main.html")));
+        EXPECT_TRUE(view->waitForLoad(kWait));
+        EXPECT_TRUE(
+            waitUntil([&] { return check(kTreeDocument, "!!doc.getElementById('TreeView')") == "true"; }, kWait));
+        return check(kTreeDocument, "texts(doc.getElementById('TreeView'))");
     }
 
     // The three items of a list question, the special text first: stored
@@ -997,15 +1050,11 @@ TEST_F(JudgedPageTest, TheKeysOwnListAnswerIsRightAndAWrongOrderWrongForEverySto
     }
 }
 
-// A tree's texts travel joined by "," and "#", so a node or leaf holding
-// either cannot be told; every other text is judged as stored.
 TEST_F(JudgedPageTest, TheKeysOwnTreeIsRightAndASwappedOneWrongForEveryStoredText)
 {
     int code = 0;
     const QString root = QStringLiteral("Boot");
     for (const StoredText& stored : storedTexts()) {
-        if (stored.text.contains(QLatin1Char(',')) || stored.text.contains(QLatin1Char('#')))
-            continue;
         SCOPED_TRACE(stored.name);
         const int tree = ++code;
         const QString other = QStringLiteral("Kernel phase");
@@ -1033,6 +1082,93 @@ TEST_F(JudgedPageTest, TheKeysOwnTreeIsRightAndASwappedOneWrongForEveryStoredTex
         EXPECT_FALSE(answerAndJudge(tree, 4, moves(1, 0), true).right);
         EXPECT_EQ(pageErrors(), QString());
     }
+}
+
+// Two answers whose texts joined by "," or "#" read the same are told apart:
+// "x,y" and "z" placed where "x" and "y,z" belong, a leaf "a#b" placed
+// where "a" and "b" belong. An answer shown again shows each text whole.
+TEST_F(JudgedPageTest, AnswersWhoseJoinedTextsReadTheSameAreToldApart)
+{
+    const QStringList right = {"x,y", "z", "x", "y,z"};
+    fixture.shownQuestion(1, 4, 1, QStringLiteral("Put them in order."));
+    fixture.shownQuestion(2, 4, 3, QStringLiteral("Place them."));
+    for (int i = 0; i < 4; ++i) {
+        // Offered in the reverse of the right order: "v<k>" is right[3 - k].
+        fixture.writer().addInteractiveRow({1, right[3 - i], i + 1, right[i], i + 1, std::nullopt});
+        const QString where = QStringLiteral("Place %1").arg(i + 1);
+        fixture.writer().addInteractiveRow({2, right[3 - i], i + 1, where, i + 1, std::nullopt});
+        fixture.writer().addInteractiveAnswer({2, where, i + 1, right[i], 0});
+    }
+    for (const auto& [code, from] : {std::pair{1, "D2"}, std::pair{2, "D1"}}) {
+        SCOPED_TRACE(code);
+        QuestionList judged;
+        EXPECT_TRUE(answerAndJudgeOn(bank, code, 4, addInOrder(from, " Add  >>  ", {3, 2, 1, 0}), false, &judged).right);
+        EXPECT_EQ(shownAgain(code, judged, false), QStringLiteral("x,y|z|x|y,z"));
+        // "x", "y,z", "x,y", "z" joins to the right answer's "x,y,z,x,y,z".
+        EXPECT_FALSE(answerAndJudgeOn(bank, code, 4, addInOrder(from, " Add  >>  ", {1, 0, 3, 2}), false, &judged).right);
+        EXPECT_EQ(judged.text(1, colUserAnswer), QStringLiteral("x,y\\,z,x\\,y,z"));
+        EXPECT_EQ(judged.text(1, colRightAnswer), QStringLiteral("x\\,y,z,x,y\\,z"));
+        EXPECT_EQ(shownAgain(code, judged, false), QStringLiteral("x|y,z|x,y|z"));
+    }
+
+    // Node N takes "a" and "b", node M takes "c"; "a#b" is offered too.
+    fixture.shownQuestion(3, 4, 2, QStringLiteral("Sort them."));
+    fixture.writer().addInteractiveRow({3, "N", 1, "a#b", 1, QStringLiteral("Root")});
+    fixture.writer().addInteractiveRow({3, "M", 2, "a", 2, QStringLiteral("Root")});
+    fixture.writer().addInteractiveRow({3, "", 3, "b", 3, QStringLiteral("Root")});
+    fixture.writer().addInteractiveRow({3, "", 4, "c", 4, QStringLiteral("Root")});
+    fixture.writer().addInteractiveAnswer({3, "a", 1, "N", 1});
+    fixture.writer().addInteractiveAnswer({3, "b", 2, "N", 1});
+    fixture.writer().addInteractiveAnswer({3, "c", 3, "M", 2});
+    const auto place = [](std::initializer_list<std::pair<int, const char*>> moves) {
+        QString clicks;
+        for (const auto& [leaf, node] : moves)
+            clicks += QStringLiteral("list('D1').value = 'v%1'; pickTree('%2'); press(' Move     ');")
+                          .arg(leaf)
+                          .arg(QLatin1String(node));
+        return clicks;
+    };
+    QuestionList judged;
+    EXPECT_TRUE(answerAndJudgeOn(bank, 3, 4, place({{2, "N"}, {3, "N"}, {4, "M"}}), true, &judged).right);
+    EXPECT_EQ(shownAgain(3, judged, true), QStringLiteral("N|a|b|M|c"));
+    EXPECT_FALSE(answerAndJudgeOn(bank, 3, 4, place({{1, "N"}, {4, "M"}}), true, &judged).right);
+    EXPECT_EQ(judged.text(1, colUserAnswer), QStringLiteral("N#a\\#b,M#c"));
+    EXPECT_EQ(shownAgain(3, judged, true), QStringLiteral("N|a#b|M|c"));
+    EXPECT_EQ(pageErrors(), QString());
+}
+
+// The sample's tree question with its leaf "fstab" named "fstab, mtab":
+// every leaf placed under its directory is right, one misplaced is wrong.
+TEST_F(JudgedPageTest, TheSampleTreeWithACommaInALeafIsRightWhenEveryLeafIsPlacedRight)
+{
+    QTemporaryDir sample;
+    ASSERT_TRUE(sample.isValid());
+    writeSampleInstallation(sample.path());
+    db::Connection conn = db::Connection::openFile(
+        QDir(sample.path())
+            .filePath(QStringLiteral("Data/%1/%2").arg(QLatin1String(sample::kExamFolder),
+                                                       QLatin1String(sample::kExamFile))));
+    conn.exec(QStringLiteral("UPDATE Qe_AnswerInteractive SET Qi_RightPane_Item = 'fstab, mtab' "
+                             "WHERE Qi_QuestCode = 22 AND Qi_RightPane_Item = 'fstab'"));
+    conn.exec(QStringLiteral("UPDATE Qe_InteractiveRightAnswer SET Qa_LeftText = 'fstab, mtab' "
+                             "WHERE Qa_QuestCode = 22 AND Qa_LeftText = 'fstab'"));
+    ExamBank sampleBank(conn);
+    const auto place = [](const QString& fstabUnder) {
+        QString clicks;
+        const std::pair<const char*, QString> moves[] = {
+            {"fstab, mtab", fstabUnder}, {"passwd", "/etc"}, {"syslog", "/var/log"},
+            {"auth.log", "/var/log"},    {"grep", "/usr/bin"}, {"ssh", "/usr/bin"}};
+        for (const auto& [leaf, node] : moves)
+            clicks += QStringLiteral("pick('D1', '%1'); pickTree('%2'); press(' Move     ');")
+                          .arg(QLatin1String(leaf), node);
+        return clicks;
+    };
+    QuestionList judged;
+    EXPECT_TRUE(answerAndJudgeOn(sampleBank, 22, 4, place(QStringLiteral("/etc")), true, &judged).right);
+    EXPECT_EQ(judged.text(1, colUserAnswer),
+              QStringLiteral("/etc#fstab\\, mtab#passwd,/var/log#syslog#auth.log,/usr/bin#grep#ssh"));
+    EXPECT_FALSE(answerAndJudgeOn(sampleBank, 22, 4, place(QStringLiteral("/usr/bin")), true).right);
+    EXPECT_EQ(pageErrors(), QString());
 }
 
 // Choices that share a sequence number and a verdict are told apart by it:
@@ -1147,7 +1283,7 @@ TEST_F(PageScriptsTest, ALockedTreePageLocksItsFramesAndDropsClicksOnItsTree)
         << "a pressed button of a locked page does nothing";
     view->runScript(pageLockScript(false));
     EXPECT_EQ(act(kTreeDocument, "pick('D1', 'Apple'); pickTree('Tools'); press(' Move     ')"),
-              QStringList{"Fruit,Tools#Apple"});
+              QStringList{T("Fruit,Tools#Apple")});
 }
 
 // ---------------------------------------------------------------------------

@@ -758,18 +758,26 @@ TEST_F(TreePageTest, TheTreeStateStartsBareRecordedOrWithTheRightAnswer)
         bool show;
         QString state;
     };
+    // The state is JSON, one array per node, in an attribute.
     const std::vector<Case> cases = {
-        {"nothing recorded: the bare nodes", "", false, "Fruit,Tools"},
-        {"a blank answer counts as none", "   ", false, "Fruit,Tools"},
-        {"the recorded answer", "Fruit#Apple,Tools", false, "Fruit#Apple,Tools"},
-        {"a quote in the recorded answer", "Fruit#It's \"x\"", false, "Fruit#It&#39;s &quot;x&quot;"},
-        {"the right answer shown", "Fruit#Apple,Tools", true, "Fruit#Apple#Pear,Tools#Saw"},
+        {"nothing recorded: the bare nodes", "", false, R"([["Fruit"],["Tools"]])"},
+        {"a blank answer counts as none", "   ", false, R"([["Fruit"],["Tools"]])"},
+        {"the recorded answer", "Fruit#Apple,Tools", false, R"([["Fruit","Apple"],["Tools"]])"},
+        {"a quote in the recorded answer", "Fruit#It's \"x\"", false, R"([["Fruit","It's \"x\""]])"},
+        {"separators in the recorded answer", "Fruit#fstab\\, mtab#C\\#,Tools", false,
+         R"([["Fruit","fstab, mtab","C#"],["Tools"]])"},
+        {"a line break in the recorded answer", "Fruit#two\r\nlines", false, R"([["Fruit","two\nlines"]])"},
+        {"the right answer shown", "Fruit#Apple,Tools", true, R"([["Fruit","Apple","Pear"],["Tools","Saw"]])"},
+    };
+    const auto attribute = [](QString json) {
+        return json.replace("&", "&amp;").replace("\"", "&quot;").replace("'", "&#39;").replace("<", "&lt;").replace(
+            ">", "&gt;");
     };
     for (const Case& c : cases) {
         const BuiltPage page = build(1, c.recorded, c.show);
         EXPECT_TRUE(page.treePage) << c.name;
         EXPECT_TRUE(page.html.isEmpty()) << c.name;
-        EXPECT_EQ(hidden(page.leftHtm, "hidRowVal2"), c.state) << c.name;
+        EXPECT_EQ(hidden(page.leftHtm, "hidRowVal2"), attribute(c.state)) << c.name;
         EXPECT_EQ(page.pageAnswer, c.recorded) << c.name;
     }
 }

@@ -189,7 +189,7 @@ void frmZiduver::TabScenario_Click()
 
 void frmZiduver::www1_StatusTextChange(const QString& text)
 {
-    applyPageReport(session.PageAnswer, session.gQuestType, text);
+    applyPageReport(session.PageAnswer, session.gQuestType, session.gInteractiveCode, text);
 }
 
 frmZiduver::CheckRun frmZiduver::CheckAnswer(bool& right)
