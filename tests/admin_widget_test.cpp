@@ -18,6 +18,9 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QFrame>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -528,12 +531,15 @@ TEST_F(AdminWindow, AttachNewExamTab)
         EXPECT_EQ(rightsOf(bob), QStringList{"EXA=1"});
         EXPECT_EQ(w.txtLogID->text(), QStringLiteral("bob")) << "the user is shown";
 
-        // Browse and attach with some users unticked.
+        // Browse and attach with some users unticked. A link chosen is
+        // attached as the real file it names.
         ui.clear();
-        chooseFile(newExam);
+        const QString link = QFileInfo(newExam).dir().filePath(QStringLiteral("shortcut.qzr"));
+        ASSERT_TRUE(QFile::link(newExam, link));
+        chooseFile(link);
         w.Command11->click();
         EXPECT_TRUE(ui.messageTexts().isEmpty()) << ui.messageTexts().join('|').toStdString();
-        EXPECT_EQ(w.txtNewDataPath->text(), newExam);
+        EXPECT_EQ(w.txtNewDataPath->text(), QFileInfo(newExam).canonicalFilePath());
         EXPECT_EQ(w.lblExamCode->text(), QStringLiteral("NEW"));
         EXPECT_EQ(w.lblExamDesc->text(), QStringLiteral("New exam"));
         EXPECT_EQ(ticked(w.grdUserList).size(), 2);
@@ -555,6 +561,7 @@ TEST_F(AdminWindow, AttachNewExamTab)
     EXPECT_EQ(rightsOf(ann), (QStringList{"EXA=1", "NEW=1"}));
     EXPECT_EQ(rightsOf(bob), (QStringList{"EXA=1", "NEW=0"}));
     EXPECT_EQ(fixture->attachedExams().size(), 3);
+    EXPECT_TRUE(fixture->attachedExams().contains(QStringLiteral("NEW|") + QFileInfo(newExam).canonicalFilePath()));
     EXPECT_EQ(logins(loginGrid), (QStringList{"EXA", "NEW"}));
     EXPECT_EQ(mainWindowUnloads, 1);
     EXPECT_TRUE(frmDBSel::instance().isVisible()) << "the user logs in again";

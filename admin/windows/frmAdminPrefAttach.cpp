@@ -13,6 +13,7 @@
 #include "foundation/windows/frmDBSel.h"
 #include "platform/ui/WholeTextTips.h"
 
+#include <QFileInfo>
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -138,10 +139,14 @@ void frmAdminPref::buildAttachPanel()
 
 void frmAdminPref::Command11_Click()
 {
-    const QString path =
+    const QString chosen =
         fileChooser()(this, QStringLiteral("Select a Network Database"), QStringLiteral("Exam Database (*.qzr *.QZR)"));
-    if (path.isEmpty())
+    if (chosen.isEmpty())
         return;
+    // The exam is attached by its real file: a link the administrator chose
+    // is followed here, once, and never by the program afterwards.
+    const QString real = QFileInfo(chosen).canonicalFilePath();
+    const QString path = real.isEmpty() ? chosen : real;
     debugStep(QStringLiteral("Checking the chosen exam database"), "Command11_Click");
     QStringList listed;
     for (int i = 0; i < grdListExams->topLevelItemCount(); ++i)
