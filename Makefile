@@ -99,7 +99,7 @@ sample: build
 
 run: sample $(BUILD_DIR)/runtime
 	@if [ -z "$$DISPLAY" ] && [ -z "$$WAYLAND_DISPLAY" ]; then \
-	  echo "No display found: run it as  xvfb-run -a make run  (or set DISPLAY)."; \
+	  echo "No display found: run it as  xvfb-run -a -s \"-screen 0 1024x768x24\" make run  (or set DISPLAY); README.md tells how to look at it and stop it."; \
 	else \
 	  if [ "$$(id -u)" -eq 0 ]; then export QTWEBENGINE_DISABLE_SANDBOX=1; fi; \
 	  XDG_RUNTIME_DIR=$(CURDIR)/$(BUILD_DIR)/runtime $(BUILD_DIR)/ziduver --home $(HOME_DIR); \

@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QUrl>
 
 namespace {
@@ -118,6 +119,22 @@ QString BuildExplanationHtml(const ExplanationInputs& inputs)
 QString explanationRewritePage(const QString& explanationHtml)
 {
     return QStringLiteral("<html><body>") + explanationHtml + QStringLiteral("</body></html>");
+}
+
+bool explanationBackEnabled(const QUrl& shown, const QString& programFolder)
+{
+    if (shown.isEmpty() || shown.toString().contains(QLatin1String("about:blank")))
+        return false;
+    if (!shown.isLocalFile())
+        return true;
+    // The view names a file by its real path; the program folder may be
+    // named through a link.
+    const QFileInfo page(shown.toLocalFile());
+    const QFileInfo explanation(explanationFilePath(programFolder));
+    if (page.absoluteFilePath() == explanation.absoluteFilePath())
+        return false;
+    const QString real = page.canonicalFilePath();
+    return real.isEmpty() || real != explanation.canonicalFilePath();
 }
 
 QString explanationFilePath(const QString& programFolder)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QUrl>
 
 // The texts of the two help windows over the exam: the instructions for the
 // type of the question on screen and the page of its explanation.
@@ -40,6 +41,11 @@ struct ExplanationInputs {
 // file: URL (ending in "/"), every other character left as written; list
 // tags in the page font; CR LF and CR as "<br>".
 QString BuildExplanationHtml(const ExplanationInputs& inputs);
+
+// Back of the explanation window leads from a page reached through a link
+// back to the explanation: it is enabled only while the view shows another
+// page than the blank start page and the explanation itself.
+bool explanationBackEnabled(const QUrl& shown, const QString& programFolder);
 
 // The page written when Back has nowhere to go: the explanation again.
 QString explanationRewritePage(const QString& explanationHtml);

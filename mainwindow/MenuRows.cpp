@@ -28,14 +28,6 @@ const std::pair<const char*, MenuCommand> kCommandCaptions[] = {
 
 } // namespace
 
-MenuCommand commandForCaption(const QString& caption)
-{
-    for (const auto& [text, command] : kCommandCaptions)
-        if (caption == QLatin1String(text))
-            return command;
-    return MenuCommand::None;
-}
-
 QString menuCaption(MenuCommand command)
 {
     for (const auto& [text, known] : kCommandCaptions)

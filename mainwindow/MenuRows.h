@@ -32,8 +32,7 @@ enum class MenuCommand {
     WebLinks,
     LosScoreCard,
 };
-// A command's caption and a caption's command, from one table.
-MenuCommand commandForCaption(const QString& caption);
+// A command's caption. A row carries its command: the caption only shows it.
 QString menuCaption(MenuCommand command);
 
 // What the rows depend on, fixed when the main window loads.

@@ -245,6 +245,72 @@
   if (document.readyState === 'loading') document.addEventListener('DOMContentLoaded', start);
   else start();
 
+  // --- layout --------------------------------------------------------------
+
+  // A control the user clicks is in view already: it takes the focus where
+  // it stands. The engine would scroll a newly focused control wholly into
+  // view, and a list taller than the view would push the question text out
+  // of it at the first click.
+  document.addEventListener('mousedown', function (event) {
+    var target = event.target;
+    var control = target && target.closest ? target.closest('select, input, textarea, button') : null;
+    if (control && control !== document.activeElement && !control.disabled) control.focus({ preventScroll: true });
+  }, true);
+
+  // Select and place: each answer of "D3" stands level with its place of
+  // "D2". A row takes the height of the taller of the two texts (a long
+  // one wraps), and both lists grow to show every row, so neither scrolls
+  // away from the other.
+  function alignPlaces() {
+    var answer = list('D3');
+    var places = list('D2');
+    if (!answer || !places || !list('D1')) return;
+    var all = [list('D1'), answer, places];
+    for (var s = 0; s < all.length; s++) {
+      all[s].style.height = '';
+      for (var i = 0; i < all[s].options.length; i++) all[s].options[i].style.minHeight = '';
+    }
+    var rows = Math.max(answer.options.length, places.options.length);
+    var heights = [];
+    for (var r = 0; r < rows; r++) {
+      var a = answer.options[r];
+      var p = places.options[r];
+      heights.push(Math.max(a ? a.getBoundingClientRect().height : 0, p ? p.getBoundingClientRect().height : 0));
+    }
+    for (var k = 0; k < rows; k++) {
+      var pair = [answer.options[k], places.options[k]];
+      for (var j = 0; j < 2; j++) {
+        if (!pair[j]) continue;
+        pair[j].style.boxSizing = 'border-box';
+        pair[j].style.minHeight = heights[k] + 'px';
+      }
+    }
+    var content = Math.max(answer.scrollHeight, places.scrollHeight);
+    if (content > places.clientHeight) {
+      var height = content + (places.offsetHeight - places.clientHeight) + 'px';
+      answer.style.height = height;
+      places.style.height = height;
+    }
+  }
+
+  function keepPlacesAligned() {
+    var answer = list('D3');
+    if (!answer || !list('D2') || !list('D1') || !window.MutationObserver) return;
+    alignPlaces();
+    var observer = new MutationObserver(alignPlaces);
+    observer.observe(answer, { childList: true });
+    observer.observe(list('D2'), { childList: true });
+    var width = window.innerWidth;
+    window.addEventListener('resize', function () {
+      if (window.innerWidth === width) return;
+      width = window.innerWidth;
+      alignPlaces();
+    });
+  }
+
+  if (document.readyState === 'loading') document.addEventListener('DOMContentLoaded', keepPlacesAligned);
+  else keepPlacesAligned();
+
   // --- what the pages call -----------------------------------------------
 
   // Key presses on the page (body onKeypress): Enter in a text box or a

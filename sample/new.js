@@ -226,6 +226,15 @@
   if (document.readyState === 'loading') document.addEventListener('DOMContentLoaded', start);
   else start();
 
+  // A control the user clicks is in view already: it takes the focus where
+  // it stands. The engine would scroll a newly focused control wholly into
+  // view, and the frame would lose the tree's heading at the first click.
+  document.addEventListener('mousedown', function (event) {
+    var target = event.target;
+    var control = target && target.closest ? target.closest('select, input, textarea, button') : null;
+    if (control && control !== document.activeElement && !control.disabled) control.focus({ preventScroll: true });
+  }, true);
+
   // --- what the page calls -----------------------------------------------
 
   // "Move": the leaf selected in "D1" under the node selected in the tree

@@ -617,4 +617,14 @@ TEST_F(DrawnMenuTest, PullDownIsPaintedFromThePictureStrips)
     EXPECT_EQ(colourAt(30), QColor(Qt::green));
     EXPECT_EQ(colourAt(60), QColor(Qt::green));
     EXPECT_EQ(colourAt(75), QColor(Qt::blue)) << "the bottom strip over the last middle strip";
+
+    // An edge all round, so the window's texts beside the list never read
+    // as part of its rows.
+    const QRgb edge = menu->Picture1->palette().color(QPalette::Mid).rgb();
+    const int right = shown.width() - 1;
+    const int bottom = shown.height() - 1;
+    for (const QPoint& at : {QPoint(0, 30), QPoint(right, 30), QPoint(right / 2, 0), QPoint(right / 2, bottom),
+                             QPoint(0, 0), QPoint(right, bottom)})
+        EXPECT_EQ(shown.pixel(at), edge) << at.x() << "," << at.y();
+    EXPECT_EQ(QColor(shown.pixel(1, 30)), QColor(Qt::green)) << "the edge is one pixel";
 }

@@ -582,6 +582,7 @@ TEST_F(ExamQuestionsTest, PracticeAlertStopsAWrongAnswerOnlyWithFeedbackAndLetsN
         EXPECT_EQ(w.fraAltert->isVisible(), up);
         EXPECT_EQ(w.frimTop->isEnabled(), !up);
         EXPECT_EQ(w.fraFooter->isEnabled(), !up);
+        EXPECT_EQ(w.chkShowresult->isEnabled(), !up) << "the footer's box goes off with the footer";
         EXPECT_EQ(w.ViewAnswer->isEnabled(), !up);
         EXPECT_EQ(w.www1->isEnabled(), !up);
     };

@@ -182,4 +182,33 @@ TEST_F(ExplanationPage, FileIsWrittenAsUtf8)
     EXPECT_FALSE(writeExplanationFile(home.file(QStringLiteral("missing/folder")), page));
 }
 
+// Back leads to the explanation from a page reached through a link, and
+// from nowhere else: on the explanation itself, however its path is
+// written, it stays off.
+TEST_F(ExplanationPage, BackOnlyAwayFromTheExplanation)
+{
+    ASSERT_TRUE(writeExplanationFile(home.path(), QStringLiteral("<p>Because.</p>")));
+    home.write(QStringLiteral("more.htm"), "<p>More</p>");
+    const QString linked = home.path() + QStringLiteral("-link");
+    ASSERT_TRUE(QFile::link(home.path(), linked));
+    const struct Case {
+        const char* name;
+        QUrl shown;
+        bool enabled;
+    } cases[] = {
+        {"nothing yet", QUrl(), false},
+        {"the blank start page", QUrl(QStringLiteral("about:blank")), false},
+        {"the explanation", QUrl::fromLocalFile(home.file(QStringLiteral("explanation.html"))), false},
+        {"the explanation, a dot in its path", QUrl::fromLocalFile(home.path() + QStringLiteral("/./explanation.html")),
+         false},
+        {"the explanation through a link", QUrl::fromLocalFile(linked + QStringLiteral("/explanation.html")), false},
+        {"a page of the program folder", QUrl::fromLocalFile(home.file(QStringLiteral("more.htm"))), true},
+        {"a page not there", QUrl::fromLocalFile(home.file(QStringLiteral("gone.htm"))), true},
+        {"a web page", QUrl(QStringLiteral("https://example.org/explanation.html")), true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(explanationBackEnabled(c.shown, home.path()), c.enabled) << c.name;
+    QFile::remove(linked);
+}
+
 } // namespace

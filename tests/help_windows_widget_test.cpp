@@ -211,7 +211,8 @@ TEST_F(ExplanationWindow, ExplanationPageWithTheProgramFolderLinkAndBack)
     EXPECT_EQ(pageText(w.www2), "Why: See and/or 1/2");
     const QString link = w.www2->runScript(QStringLiteral("document.links[0].href")).toString();
     EXPECT_EQ(page_address::localPath(QUrl(link)), home.file(QStringLiteral("more.htm")));
-    ASSERT_TRUE(waitFor([&] { return w.cmdBack->isEnabled(); })) << "the explanation is no start page";
+    settle(100);
+    EXPECT_FALSE(w.cmdBack->isEnabled()) << "no way back from the explanation itself";
 
     // A link clicked goes through the link rules, which show an HTML page in
     // the program's own page window, never the desktop's browser; the
@@ -223,10 +224,22 @@ TEST_F(ExplanationWindow, ExplanationPageWithTheProgramFolderLinkAndBack)
     EXPECT_TRUE(showing(w.www2, QStringLiteral("/explanation.html")));
     EXPECT_EQ(pageText(w.www2), "Why: See and/or 1/2");
 
-    // Back on the explanation itself writes it again and disables Back.
+    EXPECT_FALSE(w.cmdBack->isEnabled());
+
+    // A page the view went on to: Back leads to the explanation, and is off
+    // there again.
+    w.www2->navigate(QUrl::fromLocalFile(home.file(QStringLiteral("more.htm"))));
+    ASSERT_TRUE(waitFor([&] { return w.cmdBack->isEnabled() && pageText(w.www2) == "More page"; }));
     w.cmdBack->click();
-    ASSERT_TRUE(waitFor([&] { return !w.cmdBack->isEnabled() && pageText(w.www2) == "Why: See and/or 1/2"; }));
-    w.cmdBack->click(); // nowhere left to go: the same page again
+    ASSERT_TRUE(waitFor([&] { return showing(w.www2, QStringLiteral("/explanation.html")); }));
+    ASSERT_TRUE(waitFor([&] { return pageText(w.www2) == "Why: See and/or 1/2"; }));
+    settle(100);
+    EXPECT_FALSE(w.cmdBack->isEnabled());
+
+    // Back run on the explanation itself writes it again and leaves Back off.
+    w.cmdBack_Click();
+    ASSERT_TRUE(waitFor([&] { return pageText(w.www2) == "Why: See and/or 1/2"; }));
+    w.cmdBack_Click(); // nowhere left to go: the same page again
     ASSERT_TRUE(waitFor([&] { return pageText(w.www2) == "Why: See and/or 1/2"; }));
     EXPECT_FALSE(w.cmdBack->isEnabled());
     EXPECT_TRUE(ui.messages().empty());

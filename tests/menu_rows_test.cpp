@@ -116,7 +116,7 @@ TEST(MenuRows, NotesPullDownListsEveryFirstLevelLinkWithItsSerialNumberAsTag)
     EXPECT_EQ(menuListHeight(kSubListRowLimit), 312);
 }
 
-TEST(MenuRows, EveryRowCaptionDispatchesToItsCommand)
+TEST(MenuRows, EveryCommandHasItsCaptionAndEveryRowShowsTheCommandItRuns)
 {
     const std::vector<std::pair<const char*, MenuCommand>> table = {
         {"Change Exam", MenuCommand::ChangeExam},
@@ -135,12 +135,10 @@ TEST(MenuRows, EveryRowCaptionDispatchesToItsCommand)
         {"Help", MenuCommand::Help},
         {"Web Links", MenuCommand::WebLinks},
         {"LOS Score Card", MenuCommand::LosScoreCard},
-        {"Contact Us", MenuCommand::None},
-        {"exit", MenuCommand::None},
         {"", MenuCommand::None},
     };
     for (const auto& [caption, command] : table)
-        EXPECT_EQ(commandForCaption(QString::fromLatin1(caption)), command) << caption;
+        EXPECT_EQ(menuCaption(command), QString::fromLatin1(caption)) << caption;
 
     // Every caption a pull-down shows has a command.
     MenuInputs all;

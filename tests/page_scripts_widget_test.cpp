@@ -16,6 +16,7 @@
 #include "tests/support/ExamBankFixture.h"
 #include "tests/support/PageActions.h"
 #include "tests/support/TempHome.h"
+#include "tests/support/UserClick.h"
 #include "tools/mkdata/SampleInstallation.h"
 
 #include <QCoreApplication>
@@ -903,6 +904,175 @@ TEST_F(BuiltPageTest, ListPagesWithLongItemsShareTheSmallScreenAndStayPut)
     EXPECT_EQ(check(kTreeDocument, "list('D1').options.length"), "0");
     EXPECT_EQ(check(kTreeDocument, kLayoutFaults), QString()) << "the list left empty keeps its size";
     EXPECT_EQ(check(kTreeDocument, "doc.getElementById('TreeView').options.length"), "6");
+    EXPECT_EQ(pageErrors(), QString());
+}
+
+// The exam window's page area on a 1024 x 768 screen, with the question font
+// at 16 (the page's text at 20 pixels): the lists reach below the view.
+class LargeFontPageTest : public BuiltPageTest {
+protected:
+    static constexpr int kFont16 = 18; // the chosen size plus 2, as the launch record holds it
+
+    void SetUp() override
+    {
+        BuiltPageTest::SetUp();
+        view->resize(1016, 540);
+    }
+
+    BuiltPage build(int code)
+    {
+        PageInputs in = inputs(code);
+        in.fontSize = kFont16;
+        return buildQuestionPage(bank, in);
+    }
+
+    void showTreeOf(int code)
+    {
+        ASSERT_TRUE(writeTreePages(home.path(), build(code)));
+        view->navigate(home.file(QStringLiteral("main.html")));
+        ASSERT_TRUE(view->waitForLoad(kWait));
+        ASSERT_TRUE(
+            waitUntil([&] { return check(kTreeDocument, "!!doc.getElementById('TreeView')") == "true"; }, kWait));
+    }
+
+    // A click of the user's on the first line of the element, where he sees
+    // it: an element of a frame lies at the frame's place.
+    void clickOn(const QString& document, const QString& element)
+    {
+        const QString at = view->runScript(
+            checkScript(document, QStringLiteral("(function () { var r = (%1).getBoundingClientRect();"
+                                                 " var f = doc.defaultView.frameElement;"
+                                                 " var o = f ? f.getBoundingClientRect() : { left: 0, top: 0 };"
+                                                 " return Math.round(o.left + r.left + Math.min(r.width / 2, 40)) + ','"
+                                                 " + Math.round(o.top + r.top + Math.min(r.height / 2, 8)); })()")
+                                      .arg(element)),
+            kWait).toString();
+        const QStringList xy = at.split(QLatin1Char(','));
+        ASSERT_EQ(xy.size(), 2) << at.toStdString();
+        userClickAt(view.get(), QPoint(xy[0].toInt(), xy[1].toInt()));
+    }
+
+    // Waits until the expression holds, then a moment more for a scroll.
+    bool becomes(const QString& document, const char* expression)
+    {
+        const bool held = waitUntil([&] { return check(document, expression) == "true"; }, kWait);
+        waitUntil([] { return false; }, 150);
+        return held;
+    }
+};
+
+// The user's first click on an item, and his clicks on the buttons and the
+// answer list, leave the page where it stands: the question text stays in
+// view. (The engine brings a newly focused control wholly into view.)
+TEST_F(LargeFontPageTest, AClickOnAListOrAButtonLeavesThePageWhereItStands)
+{
+    fixture.shownQuestion(1, 4, 1, QStringLiteral("Put the stages of a Linux boot in the order in which they happen."));
+    fixture.shownQuestion(2, 4, 3, QStringLiteral("Place each command beside the information it reports."));
+    fixture.shownQuestion(3, 4, 2, QStringLiteral("Place each task under the boot stage that performs it."));
+    const char* const stages[] = {"systemd starts as PID 1", "Firmware initialises the hardware",
+                                  "The units of the default target are started",
+                                  "The kernel starts its drivers and unpacks the initramfs",
+                                  "The boot loader loads the kernel and initramfs"};
+    for (int i = 0; i < 5; ++i)
+        fixture.writer().addInteractiveRow(
+            {1, QString::fromLatin1(stages[i]), i + 1, QString::fromLatin1(stages[4 - i]), i + 1, std::nullopt});
+    const char* const commands[] = {"lspci", "lsblk", "lsmod", "lscpu"};
+    const char* const reports[] = {"Loaded kernel modules", "Block devices and their partitions",
+                                   "CPU model and architecture", "Devices on the PCI bus"};
+    for (int i = 0; i < 4; ++i)
+        fixture.writer().addInteractiveRow(
+            {2, QString::fromLatin1(commands[i]), i + 1, QString::fromLatin1(reports[i]), i + 1, std::nullopt});
+    const char* const tasks[] = {"Shows the boot menu", "Initialises device drivers", "Runs the power-on self test",
+                                 "Mounts the root filesystem", "Passes the command line to the kernel",
+                                 "Finds the EFI system partition"};
+    const char* const nodes[] = {"Firmware", "Boot loader", "Kernel"};
+    for (int i = 0; i < 6; ++i)
+        fixture.writer().addInteractiveRow({3, i < 3 ? QString::fromLatin1(nodes[i]) : QString(), i + 1,
+                                            QString::fromLatin1(tasks[i]), i + 1, QStringLiteral("Boot stages")});
+
+    for (const int code : {1, 2}) {
+        SCOPED_TRACE(code);
+        showPage(build(code).html);
+        const QString offered = code == 1 ? QStringLiteral("list('D2')") : QStringLiteral("list('D1')");
+        ASSERT_EQ(check(kTopDocument, "list('D3').getBoundingClientRect().bottom > innerHeight"), "true")
+            << "the lists reach below the view";
+        clickOn(kTopDocument, offered + QStringLiteral(".options[1]"));
+        ASSERT_TRUE(becomes(kTopDocument, (offered + QStringLiteral(".selectedIndex === 1")).toUtf8()))
+            << "the click chose the item";
+        EXPECT_EQ(check(kTopDocument, "scrollY"), "0") << "first click on an item";
+        clickOn(kTopDocument, QStringLiteral("doc.getElementsByName('B1')[0]"));
+        ASSERT_TRUE(becomes(kTopDocument, "list('D3').options.length === 1")) << "Add";
+        EXPECT_EQ(check(kTopDocument, "scrollY"), "0") << "Add";
+        clickOn(kTopDocument, QStringLiteral("list('D3').options[0]"));
+        ASSERT_TRUE(becomes(kTopDocument, "doc.activeElement === list('D3')"));
+        EXPECT_EQ(check(kTopDocument, "scrollY"), "0") << "a click on the answer list";
+    }
+
+    // The tree's answer frame: its leaves, its tree and its heading stay.
+    showTreeOf(3);
+    ASSERT_EQ(check(kTreeDocument, "doc.documentElement.scrollHeight > doc.defaultView.innerHeight"), "true")
+        << "the frame scrolls";
+    clickOn(kTreeDocument, QStringLiteral("list('D1').options[1]"));
+    ASSERT_TRUE(becomes(kTreeDocument, "list('D1').selectedIndex === 1"));
+    EXPECT_EQ(check(kTreeDocument, "doc.defaultView.scrollY"), "0") << "first click on a leaf";
+    clickOn(kTreeDocument, QStringLiteral("doc.getElementById('TreeView').options[1]"));
+    ASSERT_TRUE(becomes(kTreeDocument, "doc.getElementById('TreeView').selectedIndex === 1"));
+    EXPECT_EQ(check(kTreeDocument, "doc.defaultView.scrollY"), "0") << "first click on a node";
+    EXPECT_EQ(pageErrors(), QString());
+}
+
+// Select and place: every answer stands level with its place, also when a
+// place's text (or an answer's) takes two lines, and stays so while the
+// user adds, removes and the page narrows; both lists show every row.
+TEST_F(LargeFontPageTest, EachPlacedAnswerStandsBesideItsPlace)
+{
+    fixture.shownQuestion(2, 4, 3, QStringLiteral("Place each command beside the information it reports."));
+    const char* const commands[] = {"lspci", "lsblk", "lsmod", "lscpu", "dmesg --level=err,warn --since boot"};
+    const char* const reports[] = {"Loaded kernel modules", "Block devices and their partitions",
+                                   "CPU model and architecture", "Devices on the PCI bus",
+                                   "Errors of the kernel since the last boot"};
+    for (int i = 0; i < 5; ++i)
+        fixture.writer().addInteractiveRow(
+            {2, QString::fromLatin1(commands[i]), i + 1, QString::fromLatin1(reports[i]), i + 1, std::nullopt});
+    showPage(build(2).html);
+
+    // The rows of the answer list that do not stand level with their place,
+    // and the lists that hide a row.
+    const char* const misplaced =
+        "(function () { var a = list('D3'), p = list('D2'), out = [];"
+        "  for (var i = 0; i < a.options.length; i++) {"
+        "    var ra = a.options[i].getBoundingClientRect(), rp = p.options[i].getBoundingClientRect();"
+        "    if (Math.abs(ra.top - rp.top) > 1 || Math.abs(ra.bottom - rp.bottom) > 1)"
+        "      out.push(a.options[i].textContent + ' ' + Math.round(ra.top) + '-' + Math.round(ra.bottom) + ' beside '"
+        "               + p.options[i].textContent + ' ' + Math.round(rp.top) + '-' + Math.round(rp.bottom)); }"
+        "  [a, p].forEach(function (l) { if (l.scrollHeight > l.clientHeight) out.push(l.name + ' hides a row'); });"
+        "  return out.join('; '); })()";
+    ASSERT_EQ(check(kTopDocument,
+                    "list('D2').options[1].getBoundingClientRect().height > 1.5 * "
+                    "parseFloat(getComputedStyle(list('D2')).fontSize)"),
+              "true")
+        << "the place of lsblk takes two lines";
+    const QString order[] = {QStringLiteral("lsmod"), QStringLiteral("lsblk"), QStringLiteral("lscpu"),
+                             QStringLiteral("lspci"), QString::fromLatin1(commands[4])};
+    for (const QString& command : order) {
+        act(kTopDocument, QStringLiteral("pick('D1', '%1'); press(' Add  >>  ')").arg(command));
+        EXPECT_EQ(check(kTopDocument, misplaced), QString()) << "after adding " << command.toStdString();
+    }
+    // The place of "lsblk" took two lines: its row stands as tall.
+    EXPECT_EQ(check(kTopDocument,
+                    "Math.round(list('D3').options[1].getBoundingClientRect().height) === "
+                    "Math.round(list('D2').options[1].getBoundingClientRect().height)"),
+              "true");
+    act(kTopDocument, QStringLiteral("pick('D3', 'lsblk'); press('  Remove ')"));
+    EXPECT_EQ(check(kTopDocument, "texts(list('D3'))"),
+              QStringLiteral("lsmod|lscpu|lspci|") + QString::fromLatin1(commands[4]));
+    EXPECT_EQ(check(kTopDocument, misplaced), QString()) << "after a removal";
+    EXPECT_EQ(check(kTopDocument, "list('D1').options[0].style.minHeight"), QString())
+        << "an item put back keeps no height of its row";
+    view->resize(800, 540);
+    ASSERT_TRUE(waitUntil([&] { return check(kTopDocument, "innerWidth") == "800"; }, kWait));
+    EXPECT_TRUE(waitUntil([&] { return check(kTopDocument, misplaced).isEmpty(); }, kWait))
+        << check(kTopDocument, misplaced).toStdString();
     EXPECT_EQ(pageErrors(), QString());
 }
 

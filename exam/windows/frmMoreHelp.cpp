@@ -129,7 +129,7 @@ void frmMoreHelp::BuildExplanationHtml(const QString& text)
 
 void frmMoreHelp::www2_NavigateComplete2(const QUrl& url)
 {
-    cmdBack->setEnabled(!url.toString().contains(QLatin1String("about:blank")));
+    cmdBack->setEnabled(explanationBackEnabled(url, programFolder()));
 }
 
 void frmMoreHelp::cmdBack_Click()

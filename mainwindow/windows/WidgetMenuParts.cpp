@@ -172,9 +172,11 @@ void WidgetMenuList::paintEvent(QPaintEvent*)
         for (const StripCopy& copy : menuStripCopies(height()))
             painter.drawPixmap(QRect(0, copy.targetY, width(), kMenuStripHeight), m_picture,
                                QRect(0, copy.sourceY, m_picture.width(), kMenuStripHeight));
-        return;
+    } else {
+        painter.fillRect(rect(), palette().color(QPalette::Base));
     }
-    painter.fillRect(rect(), palette().color(QPalette::Base));
+    // An edge all round: the list lies over the window, whose texts would
+    // otherwise seem to go on its rows.
     painter.setPen(palette().color(QPalette::Mid));
     painter.drawRect(rect().adjusted(0, 0, -1, -1));
 }
