@@ -190,6 +190,76 @@ TEST_F(NotesBrowserWindowTest, AUserSeesHisExamAndHisNotesOnly)
     EXPECT_EQ(listed(*w), QStringList{"102:alice 102"});
 }
 
+// An exam's description is the stranger's text. Written like the tree's
+// node keys, naming another exam's file (padded with blanks so the list
+// hides it), it steers neither the list, nor the editor's save, nor the
+// printout: each reads the exam the description belongs to.
+TEST_F(NotesBrowserWindowTest, ADescriptionWrittenLikeAKeyShowsNoOtherExamsNotes)
+{
+    const qint64 aliceOnTwo = db.note(db.two(), db.alice, 101, QStringLiteral("alice two 101"));
+    const QString names[] = {
+        QStringLiteral("Evil exam|$|Path-") + db.onePath,
+        QStringLiteral("Evil exam") + QString(60, QLatin1Char(' ')) + QStringLiteral("|$|Path-") + db.onePath,
+    };
+    db::Connection system = db::Connection::openFile(db::Connection::pathFromConnectionString(gStartup.gSysConnStr));
+    QString current = QStringLiteral("alice two 101");
+    for (const QString& name : names) {
+        for (const bool admin : {false, true}) {
+            SCOPED_TRACE(name.toStdString() + (admin ? " / administrator" : " / student"));
+            hooks.clear();
+            if (admin) {
+                db.logInAs(QStringLiteral("Admin"), db.admin);
+                system.exec(QStringLiteral("UPDATE Bq_Exam SET be_desc = ? WHERE be_path = ?"), {name, db.twoPath});
+            } else {
+                db.logInAs(QStringLiteral("alice"), db.alice, db.twoPath, QStringLiteral("EX2"), name);
+            }
+            const QString edited = QStringLiteral("edited on two %1 %2").arg(admin).arg(name.size());
+            auto w = open();
+            QTreeWidgetItem* exam = findNode(w->grdChapters, name, name);
+            ASSERT_NE(exam, nullptr);
+            w->grdChapters->setCurrentItem(exam);
+            if (admin) {
+                EXPECT_EQ(listed(*w), (QStringList{"102:carol two 102", "101:" + current}));
+                w->cmbUser->setCurrentIndex(1); // alice
+            }
+            ASSERT_EQ(listed(*w), QStringList{"101:" + current});
+
+            QString path;
+            whenPageDialogShown<frmEditNote>([&](frmEditNote& e) {
+                path = e.lblExamPath->text();
+                e.cmdEdit->click();
+                e.txtNoteContents->setPlainText(edited);
+                e.cmdSave->click();
+                e.cmdCancel->click();
+            });
+            doubleClickRow(w->grdViewNotes, 0);
+            EXPECT_EQ(path, db.twoPath);
+            EXPECT_EQ(db.two()
+                          .scalar(QStringLiteral("SELECT Qn_noteDesc FROM Qe_UserNotes WHERE Qn_NoteID = ?"), {aliceOnTwo})
+                          .toString(),
+                      edited);
+            EXPECT_EQ(storedText(aliceOnOne), QStringLiteral("alice 101\r\nmore of it"));
+            current = edited;
+
+            w->chkPrintQA->setChecked(true);
+            w->chkExplanaton->setChecked(true);
+            QString page;
+            whenPageDialogShown<frmNotePrinter>([&](frmNotePrinter& p) {
+                if (waitFor([&] { return p.reportDone(); }, kWait))
+                    page = p.pageHtml();
+                p.Command2->click();
+            });
+            w->cmdViewCurrent->click();
+            EXPECT_TRUE(page.contains(edited)) << page.toStdString();
+            for (const char* other : {"alice 101", "alice 102", "bob 103"})
+                EXPECT_FALSE(page.contains(QString::fromLatin1(other))) << other;
+            EXPECT_TRUE(hooks.messages().empty()) << hooks.messageTexts().join(QLatin1Char('|')).toStdString();
+            w.reset();
+            settle(20);
+        }
+    }
+}
+
 TEST_F(NotesBrowserWindowTest, TheMainWindowsLinkOpensTheBrowserModally)
 {
     db.logInAs(QStringLiteral("alice"), db.alice);
