@@ -29,14 +29,11 @@ int rightEdge(const QRect& r)
     return r.x() + r.width();
 }
 
-QString cells(const QString& a, const QString& b)
+// A row's cells as given: an exam's item text may hold a TAB, and must not
+// spill into the node mark or the sequence beside it.
+QStringList cells(const QString& a, const QString& b = QString(), const QString& c = QString())
 {
-    return a + QLatin1Char('\t') + b;
-}
-
-QString cells(const QString& a, const QString& b, const QString& c)
-{
-    return a + QLatin1Char('\t') + b + QLatin1Char('\t') + c;
+    return {a, b, c};
 }
 
 } // namespace
@@ -97,8 +94,13 @@ void PaneGrid::setText(int row, int col, const QString& value)
 
 PaneGrid::Row PaneGrid::rowOf(const QString& tabSeparated)
 {
+    return rowOf(tabSeparated.split(QLatin1Char('\t')));
+}
+
+PaneGrid::Row PaneGrid::rowOf(QStringList cells)
+{
     Row row;
-    row.cells = tabSeparated.split(QLatin1Char('\t'));
+    row.cells = std::move(cells);
     while (row.cells.size() > kCols)
         row.cells.removeLast();
     while (row.cells.size() < kCols)
@@ -116,6 +118,13 @@ void PaneGrid::addItem(const QString& tabSeparated, int at)
     if (at < 0 || at > rows())
         throw std::out_of_range("Subscript out of range");
     m_rows.insert(m_rows.begin() + at, rowOf(tabSeparated));
+}
+
+void PaneGrid::addRow(const QStringList& cells, int at)
+{
+    if (at < -1 || at > rows())
+        throw std::out_of_range("Subscript out of range");
+    m_rows.insert(at < 0 ? m_rows.end() : m_rows.begin() + at, rowOf(cells));
 }
 
 void PaneGrid::removeItem(int row)
@@ -200,7 +209,7 @@ bool GridPanes::ShowOrderdListAnswers(ExamBank& bank, int questCode, const Area&
     grdLeft.setColWidth(0, 1500);
     grdLeft.setColWidth(1, 0);
     for (const ExamBank::InteractiveItem& item : items)
-        grdLeft.addItem(cells(item.leftItem, QString::number(item.rightSeq)));
+        grdLeft.addRow(cells(item.leftItem, QString::number(item.rightSeq)));
     return true;
 }
 
@@ -220,12 +229,12 @@ void GridPanes::BuildTreePanes(ExamBank& bank, int questCode, const Area& area)
     // A question without rows has no root to show.
     if (items.empty())
         return;
-    grdLeft.addItem(items.front().rootText);
+    grdLeft.addRow(cells(items.front().rootText));
     for (const ExamBank::InteractiveItem& item : items) {
         if (!item.rightItem.isEmpty())
-            grdRight.addItem(cells(item.rightItem, QString::number(item.rightSeq)));
+            grdRight.addRow(cells(item.rightItem, QString::number(item.rightSeq)));
         if (!item.leftItem.isEmpty()) {
-            grdLeft.addItem(cells(item.leftItem, kNode, QString::number(item.leftSeq)));
+            grdLeft.addRow(cells(item.leftItem, kNode, QString::number(item.leftSeq)));
             grdLeft.setOutlineLevel(grdLeft.rows() - 1, 2);
         }
     }
@@ -242,7 +251,7 @@ void GridPanes::BuildSelectAndPlacePanes(ExamBank& bank, int questCode, const Ar
     placeLeftGrid(area, 0.3);
     for (const ExamBank::InteractiveItem& item : items)
         if (!item.leftItem.isEmpty())
-            grdLeft.addItem(item.leftItem);
+            grdLeft.addRow(cells(item.leftItem));
     grdAnswers.setRows(grdLeft.rows());
     grdAnswers.geometry =
         QRect(rightEdge(grdLeft.geometry) + 100, grdLeft.geometry.y(), grdLeft.geometry.width(), kPaneHeight);
@@ -254,7 +263,7 @@ void GridPanes::BuildSelectAndPlacePanes(ExamBank& bank, int questCode, const Ar
     placeRightGrid(rightEdge(cmdAddTree.geometry) + 100);
     for (const ExamBank::InteractiveItem& item : items)
         if (!item.rightItem.isEmpty())
-            grdRight.addItem(cells(item.rightItem, QString::number(item.rightSeq)));
+            grdRight.addRow(cells(item.rightItem, QString::number(item.rightSeq)));
 }
 
 void GridPanes::cmdMove_Click()
@@ -263,7 +272,7 @@ void GridPanes::cmdMove_Click()
         return;
     if (grdRight.rows() < grdLeft.rows()) {
         const QString item = grdLeft.text(grdLeft.row(), 0);
-        grdRight.addItem(cells(item, item));
+        grdRight.addRow(cells(item, item));
     } else {
         ShowMessage(onlyItemsText(grdLeft.rows()), gLogin.gAppName, OneButton);
     }
@@ -331,7 +340,7 @@ void GridPanes::cmdAddTree_Click()
     if (PaneKind == 2) {
         const int node = selectedCurrentRow(grdLeft);
         if (node >= 0 && grdLeft.text(node, 1) == kNode)
-            grdLeft.addItem(cells(grdLeft.text(node, 2), kLeaf, piece), node + 1);
+            grdLeft.addRow(cells(grdLeft.text(node, 2), kLeaf, piece), node + 1);
     } else if (PaneKind == 3) {
         const int place = selectedCurrentRow(grdAnswers);
         if (place >= 0) {

@@ -34,6 +34,9 @@ public:
     // Adds a row from tab-separated texts at the end, or before row `at`.
     void addItem(const QString& tabSeparated);
     void addItem(const QString& tabSeparated, int at);
+    // Adds a row of the cells given, each kept whole, at the end (at -1) or
+    // before row `at`.
+    void addRow(const QStringList& cells, int at = -1);
     // Removes a row; a current row below it moves up with it, and a removed
     // current row passes to the row that takes its place (or the new last).
     void removeItem(int row);
@@ -56,6 +59,7 @@ private:
     };
     void checkRow(int row) const;
     static Row rowOf(const QString& tabSeparated);
+    static Row rowOf(QStringList cells);
 
     std::vector<Row> m_rows;
     int m_row = -1;

@@ -323,6 +323,40 @@ TEST_F(Panes, ABuilderStartsFromEmptyGrids)
     EXPECT_EQ(panes.PaneKind, 3);
 }
 
+// An exam's item texts are kept whole in their cells: a TAB in one neither
+// makes a piece a tree node nor puts a sequence of its own beside it.
+TEST_F(Panes, AnItemTextHoldingTabsStaysInItsCell)
+{
+    constexpr int kTabbedTree = 5;
+    constexpr int kTabbedOrder = 6;
+    bank.bank.shownQuestion(kTabbedTree, 4, 2, QStringLiteral("Build the tree"));
+    bank.row(kTabbedTree, QStringLiteral("Mammals\tSG\t9"), 1, QStringLiteral("Cat\tG\t8"), 1,
+             QStringLiteral("Animals\tG\t7"));
+    bank.bank.shownQuestion(kTabbedOrder, 4, 1, QStringLiteral("Order them"));
+    bank.row(kTabbedOrder, QStringLiteral("Alpha\t9"), 0, QString(), 1);
+
+    panes.BuildTreePanes(bank.exam, kTabbedTree, kArea);
+    PaneGrid& tree = panes.grdLeft;
+    EXPECT_EQ(column(tree, 0), (QStringList{"Animals\tG\t7", "Mammals\tSG\t9"}));
+    EXPECT_EQ(column(tree, 1), (QStringList{"", "G"}));
+    EXPECT_EQ(column(tree, 2), (QStringList{"", "1"}));
+    EXPECT_EQ(column(panes.grdRight, 0), QStringList{"Cat\tG\t8"});
+    EXPECT_EQ(column(panes.grdRight, 1), QStringList{"1"});
+    panes.grdRight.setRow(0);
+    tree.setRow(1);
+    panes.cmdAddTree_Click();
+    EXPECT_EQ(column(tree, 1), (QStringList{"", "G", "SG"}));
+    EXPECT_EQ(column(tree, 2), (QStringList{"", "1", "Cat\tG\t8"}));
+
+    panes.ShowOrderdListAnswers(bank.exam, kTabbedOrder, kArea);
+    EXPECT_EQ(column(panes.grdLeft, 0), QStringList{"Alpha\t9"});
+    EXPECT_EQ(column(panes.grdLeft, 1), QStringList{"1"});
+    panes.grdLeft.setRow(0);
+    panes.cmdMove_Click();
+    EXPECT_EQ(column(panes.grdRight, 0), QStringList{"Alpha\t9"});
+    EXPECT_EQ(column(panes.grdRight, 1), QStringList{"Alpha\t9"});
+}
+
 TEST(PaneGrid, RemovingRowsKeepsTheCurrentRowOnTheSameDataOrItsSuccessor)
 {
     PaneGrid grid;
