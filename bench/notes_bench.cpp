@@ -163,7 +163,7 @@ ZIDUVER_BENCH("notes browser: tree and grid of 10,000 notes over two exams")
                                                             QString());
             const notesbrowser::TreeNode& node = tree[exam];
             grid.setRows(notesbrowser::ShowNotes(
-                notesbrowser::notesQuery(admin, node, QStringLiteral("<All>"), std::nullopt), QString()));
+                notesbrowser::notesQuery(admin, node, std::nullopt), QString()));
             rows += size_t(grid.rowCount());
         }
         nodes = tree.size();

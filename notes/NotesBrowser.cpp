@@ -138,16 +138,14 @@ std::vector<UserEntry> FillUsersInCombo(QStringList* problems)
     return users;
 }
 
-NotesQuery notesQuery(const Viewer& viewer, const TreeNode& node, const QString& userText,
-                      std::optional<int> chosenUserCode)
+NotesQuery notesQuery(const Viewer& viewer, const TreeNode& node, std::optional<int> chosenUserCode)
 {
     NotesQuery query;
     query.path = (viewer.admin ? node.examPath : viewer.examPath).trimmed();
-    const QString user = userText.isEmpty() ? QString::fromLatin1(kAllUsers) : userText;
     if (!viewer.admin)
         query.filter.userCode = viewer.userCode;
-    else if (user != QLatin1String(kAllUsers))
-        query.filter.userCode = chosenUserCode.value_or(0);
+    else
+        query.filter.userCode = chosenUserCode;
     if (node.kind != NodeKind::Exam)
         query.filter.category = node.category;
     if (node.kind == NodeKind::Chapter)

@@ -105,11 +105,11 @@ struct NotesQuery {
     QString path;
     UserNotesTable::ListFilter filter;
 };
-// The user text "" counts as "<All>"; the chosen code is the list entry's at
-// the user choice. Anyone but the administrator sees only his own notes, and
-// only in the exam he logged into, whatever node is asked for.
-NotesQuery notesQuery(const Viewer& viewer, const TreeNode& node, const QString& userText,
-                      std::optional<int> chosenUserCode);
+// The chosen code is that of the user list's entry chosen, nullopt for
+// "<All>" (a login may read "<All>" too: the entry decides, not its text).
+// Anyone but the administrator sees only his own notes, and only in the exam
+// he logged into, whatever node is asked for.
+NotesQuery notesQuery(const Viewer& viewer, const TreeNode& node, std::optional<int> chosenUserCode);
 
 // The rows of the notes of a query, by Qn_NoteID. Database errors reach the
 // caller (db::DbError).

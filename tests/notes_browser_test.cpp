@@ -128,13 +128,13 @@ TEST_F(NotesBrowserTest, AUserSeesOnlyHisOwnNotesPerNode)
     db.logInAs(QStringLiteral("alice"), db.alice);
     const Viewer viewer = viewerOfLogin();
     const std::vector<TreeNode> tree = FillCategoryinTreeView(viewer);
-    const auto query = [&](const QString& text, const QString& user = QString()) {
+    const auto query = [&](const QString& text, std::optional<int> chosen = std::nullopt) {
         const TreeNode n = node(tree, QStringLiteral("Exam One"), text);
-        // A user text of anyone else, or "<All>", changes nothing for him.
-        return listed(notesQuery(viewer, n, user, db.bob));
+        // A choice of anyone else, or of every user, changes nothing for him.
+        return listed(notesQuery(viewer, n, chosen));
     };
     EXPECT_EQ(query(QStringLiteral("Exam One")), (QStringList{"101:alice 101", "102:alice 102", "201:alice 201"}));
-    EXPECT_EQ(query(QStringLiteral("Exam One"), QStringLiteral("bob")), query(QStringLiteral("Exam One")));
+    EXPECT_EQ(query(QStringLiteral("Exam One"), db.bob), query(QStringLiteral("Exam One")));
     // A category holds its own questions (chapter 0) and its chapters'.
     EXPECT_EQ(query(QStringLiteral("Routing")), (QStringList{"101:alice 101", "102:alice 102"}));
     EXPECT_EQ(query(QStringLiteral("Static")), QStringList{"102:alice 102"});
@@ -148,27 +148,24 @@ TEST_F(NotesBrowserTest, TheAdministratorListsOneUserOrEveryUserInAnyExam)
     db.logInAs(QStringLiteral("Admin"), 0);
     const Viewer viewer = viewerOfLogin();
     const std::vector<TreeNode> tree = FillCategoryinTreeView(viewer);
-    const auto query = [&](const QString& exam, const QString& text, const QString& user, std::optional<int> code) {
+    const auto query = [&](const QString& exam, const QString& text, std::optional<int> code) {
         const TreeNode n = node(tree, exam, text);
-        return listed(notesQuery(viewer, n, user, code));
+        return listed(notesQuery(viewer, n, code));
     };
     const QString one = QStringLiteral("Exam One");
-    EXPECT_EQ(query(one, one, QStringLiteral("<All>"), std::nullopt),
+    EXPECT_EQ(query(one, one, std::nullopt),
               (QStringList{"101:alice 101", "101:bob 101", "102:alice 102", "103:bob 103", "201:alice 201"}));
-    EXPECT_EQ(query(one, one, QString(), std::nullopt), query(one, one, QStringLiteral("<All>"), std::nullopt))
-        << "no user text counts as every user";
-    EXPECT_EQ(query(one, one, QStringLiteral("bob"), db.bob), (QStringList{"101:bob 101", "103:bob 103"}));
-    EXPECT_EQ(query(one, QStringLiteral("Routing"), QStringLiteral("<All>"), std::nullopt),
+    EXPECT_EQ(query(one, one, db.bob), (QStringList{"101:bob 101", "103:bob 103"}));
+    EXPECT_EQ(query(one, QStringLiteral("Routing"), std::nullopt),
               (QStringList{"101:alice 101", "101:bob 101", "102:alice 102", "103:bob 103"}));
-    EXPECT_EQ(query(one, QStringLiteral("Dynamic"), QStringLiteral("alice"), db.alice), QStringList{});
-    EXPECT_EQ(query(one, QStringLiteral("Routing"), QStringLiteral("carol"), db.carol), QStringList{});
+    EXPECT_EQ(query(one, QStringLiteral("Dynamic"), db.alice), QStringList{});
+    EXPECT_EQ(query(one, QStringLiteral("Routing"), db.carol), QStringList{});
 
     // The exam whose path holds "-": its own notes, though question codes
     // repeat Exam One's.
     const QString two = QStringLiteral("Net-Plus");
-    EXPECT_EQ(query(two, two, QStringLiteral("<All>"), std::nullopt),
-              (QStringList{"101:alice two 101", "102:carol two 102"}));
-    EXPECT_EQ(query(two, QStringLiteral("Copper"), QStringLiteral("carol"), db.carol),
+    EXPECT_EQ(query(two, two, std::nullopt), (QStringList{"101:alice two 101", "102:carol two 102"}));
+    EXPECT_EQ(query(two, QStringLiteral("Copper"), db.carol),
               QStringList{"102:carol two 102"});
 }
 
@@ -193,18 +190,18 @@ TEST_F(NotesBrowserTest, AnExamNameWrittenLikeAKeyListsOnlyItsOwnExamsNotes)
             std::vector<TreeNode> tree;
             ASSERT_TRUE(FillExamsChaptersCategoriesInTree(tree, db.twoPath, name, viewer.password));
             EXPECT_EQ(tree.front().text, name) << "shown as written";
-            const NotesQuery exam = notesQuery(viewer, tree.front(), QString(), std::nullopt);
+            const NotesQuery exam = notesQuery(viewer, tree.front(), std::nullopt);
             EXPECT_EQ(exam.path, db.twoPath);
             EXPECT_EQ(listed(exam), viewer.admin ? (QStringList{"101:alice two 101", "102:carol two 102"})
                                                  : QStringList{"101:alice two 101"});
-            EXPECT_EQ(listed(notesQuery(viewer, node(tree, name, QStringLiteral("Copper")), QString(), std::nullopt)),
+            EXPECT_EQ(listed(notesQuery(viewer, node(tree, name, QStringLiteral("Copper")), std::nullopt)),
                       viewer.admin ? QStringList{"102:carol two 102"} : QStringList{});
         }
         // A student's node of another exam (none is offered) still reads
         // only the exam he logged into.
         std::vector<TreeNode> other;
         ASSERT_TRUE(FillExamsChaptersCategoriesInTree(other, db.onePath, QStringLiteral("Exam One"), student.password));
-        EXPECT_EQ(notesQuery(student, other.front(), QString(), std::nullopt).path, db.twoPath);
+        EXPECT_EQ(notesQuery(student, other.front(), std::nullopt).path, db.twoPath);
     }
 }
 
@@ -217,7 +214,7 @@ TEST_F(NotesBrowserTest, GridRowsCarryTheNoteTheNodeAndTheWholeText)
     NotesGridModel grid;
 
     const TreeNode chapter = node(tree, QStringLiteral("Net-Plus"), QStringLiteral("Copper"));
-    grid.setRows(ShowNotes(notesQuery(viewer, chapter, QString(), std::nullopt), viewer.password));
+    grid.setRows(ShowNotes(notesQuery(viewer, chapter, std::nullopt), viewer.password));
     ASSERT_EQ(grid.rowCount(), 1);
     EXPECT_EQ(grid.text(0, NotesGridModel::colQuestCode), QStringLiteral("102"));
     EXPECT_EQ(grid.text(0, NotesGridModel::colDate), QStringLiteral("01/03/2024"));
@@ -229,7 +226,7 @@ TEST_F(NotesBrowserTest, GridRowsCarryTheNoteTheNodeAndTheWholeText)
     EXPECT_EQ(grid.headerData(2, Qt::Horizontal).toString(), QStringLiteral("Notes"));
 
     const TreeNode exam = node(tree, QStringLiteral("Exam One"), QStringLiteral("Exam One"));
-    grid.setRows(ShowNotes(notesQuery(viewer, exam, QStringLiteral("alice"), db.alice), viewer.password));
+    grid.setRows(ShowNotes(notesQuery(viewer, exam, db.alice), viewer.password));
     ASSERT_EQ(grid.rowCount(), 3);
     EXPECT_EQ(grid.text(0, NotesGridModel::colNotes), QStringLiteral("alice 101"));
     EXPECT_EQ(grid.text(0, NotesGridModel::colWholeNote), QStringLiteral("alice 101\r\nmore of it"));

@@ -1,6 +1,7 @@
 #include "foundation/ExamBankWriter.h"
 #include "foundation/ProgramEnd.h"
 #include "foundation/SharedState.h"
+#include "foundation/SystemDatabase.h"
 #include "foundation/UserWrite.h"
 #include "mainwindow/links/NotesBrowserLink.h"
 #include "notes/NoteStore.h"
@@ -155,6 +156,25 @@ TEST_F(NotesBrowserWindowTest, TheAdministratorBrowsesEveryExamAndChoosingAUserR
     EXPECT_EQ(w->notes()->text(0, NotesGridModel::colPath), db.twoPath);
     EXPECT_TRUE(hooks.messages().empty());
     EXPECT_EQ(hooks.busyDepth(), 0);
+}
+
+// A login is a user's text: one that reads "<All>" lists that user's notes
+// when his entry is chosen, not everyone's.
+TEST_F(NotesBrowserWindowTest, AUserCalledAllIsOneUser)
+{
+    SystemDatabase::NewUser user;
+    user.login = QStringLiteral("<All>");
+    user.password = QStringLiteral("ALL");
+    const int named = SystemDatabase().addUser(user);
+    db.note(db.one(), named, 102, QStringLiteral("named all 102"));
+    db.logInAs(QStringLiteral("Admin"), db.admin);
+    auto w = open();
+    ASSERT_EQ(w->cmbUser->count(), 5);
+    EXPECT_EQ(w->cmbUser->itemText(4), QStringLiteral("<All>"));
+    w->cmbUser->setCurrentIndex(4);
+    EXPECT_EQ(listed(*w), QStringList{"102:named all 102"});
+    w->cmbUser->setCurrentIndex(0);
+    EXPECT_EQ(listed(*w).size(), 5);
 }
 
 TEST_F(NotesBrowserWindowTest, BesideLongNamesANotesLineReadsWholeAndItsTipHoldsTheWholeNote)

@@ -237,12 +237,12 @@ const notesbrowser::TreeNode* frmViewNote::nodeOf(const QTreeWidgetItem* item) c
     return &m_nodes[size_t(index)];
 }
 
-void frmViewNote::ShowNotes(const notesbrowser::TreeNode& node, const QString& user)
+void frmViewNote::ShowNotes(const notesbrowser::TreeNode& node)
 {
     BusyPointer busy;
     if (QTreeWidgetItem* selected = selectedNode())
         selected->setExpanded(true);
-    m_query = notesbrowser::notesQuery(m_viewer, node, user, chosenUserCode());
+    m_query = notesbrowser::notesQuery(m_viewer, node, chosenUserCode());
     QStringList problems;
     m_grid->setRows(notesbrowser::ShowNotes(m_query, m_viewer.password, &problems));
     if (!problems.isEmpty())
@@ -259,7 +259,7 @@ void frmViewNote::grdChapters_NodeClick(QTreeWidgetItem* node)
     const notesbrowser::TreeNode* chosen = nodeOf(node);
     if (!chosen)
         return;
-    ShowNotes(*chosen, cmbUser->currentText());
+    ShowNotes(*chosen);
     node->setExpanded(true);
 }
 

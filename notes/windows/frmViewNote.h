@@ -47,8 +47,8 @@ public:
 
     // Adds one exam with its categories and chapters to the tree.
     void FillExamsChaptersCategoriesInTree(const QString& path, const QString& examName);
-    // Refills the grid for a node and a user choice.
-    void ShowNotes(const notesbrowser::TreeNode& node, const QString& user);
+    // Refills the grid for a node and the user chosen.
+    void ShowNotes(const notesbrowser::TreeNode& node);
     // The same for the node selected and the user chosen (after an edit).
     void refreshNotes();
 
