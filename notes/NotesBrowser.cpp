@@ -48,8 +48,8 @@ void appendExamNodes(std::vector<TreeNode>& nodes, const QString& examName, cons
         nodes.push_back({category.description, NodeKind::Category, exam, path, category.code, 0, categoryNode + 1});
         for (const ExamBank::TreeChapter& chapter : category.chapters) {
             const int index = int(nodes.size()) + 1;
-            nodes.push_back({chapter.description, NodeKind::Chapter, categoryNode, path, category.code, chapter.code,
-                             index});
+            nodes.push_back(
+                {chapter.description, NodeKind::Chapter, categoryNode, path, category.code, chapter.code, index});
         }
     }
 }

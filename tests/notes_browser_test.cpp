@@ -90,13 +90,14 @@ TEST_F(NotesBrowserTest, AUserSeesHisExamsTreeAndTheAdministratorEveryExamWhoseF
                      .arg(n.parent)
                      .arg(n.examPath);
     const QString p = db.onePath;
-    EXPECT_EQ(shown, (QStringList{
-                         QStringLiteral("Exam One|0|0|0|1|-1|%1").arg(p),
-                         QStringLiteral("Routing|1|1|0|2|0|%1").arg(p),
-                         QStringLiteral("Static|2|1|10|3|1|%1").arg(p),
-                         QStringLiteral("Dynamic|2|1|11|4|1|%1").arg(p),
-                         QStringLiteral("Switching|1|2|0|5|0|%1").arg(p),
-                     }));
+    EXPECT_EQ(shown,
+              (QStringList{
+                  QStringLiteral("Exam One|0|0|0|1|-1|%1").arg(p),
+                  QStringLiteral("Routing|1|1|0|2|0|%1").arg(p),
+                  QStringLiteral("Static|2|1|10|3|1|%1").arg(p),
+                  QStringLiteral("Dynamic|2|1|11|4|1|%1").arg(p),
+                  QStringLiteral("Switching|1|2|0|5|0|%1").arg(p),
+              }));
 
     db.logInAs(QStringLiteral("Admin"), 0);
     const Viewer admin = viewerOfLogin();
@@ -165,8 +166,7 @@ TEST_F(NotesBrowserTest, TheAdministratorListsOneUserOrEveryUserInAnyExam)
     // repeat Exam One's.
     const QString two = QStringLiteral("Net-Plus");
     EXPECT_EQ(query(two, two, std::nullopt), (QStringList{"101:alice two 101", "102:carol two 102"}));
-    EXPECT_EQ(query(two, QStringLiteral("Copper"), db.carol),
-              QStringList{"102:carol two 102"});
+    EXPECT_EQ(query(two, QStringLiteral("Copper"), db.carol), QStringList{"102:carol two 102"});
 }
 
 // An exam's name is the stranger's text: one written like a node's key,
@@ -192,8 +192,9 @@ TEST_F(NotesBrowserTest, AnExamNameWrittenLikeAKeyListsOnlyItsOwnExamsNotes)
             EXPECT_EQ(tree.front().text, name) << "shown as written";
             const NotesQuery exam = notesQuery(viewer, tree.front(), std::nullopt);
             EXPECT_EQ(exam.path, db.twoPath);
-            EXPECT_EQ(listed(exam), viewer.admin ? (QStringList{"101:alice two 101", "102:carol two 102"})
-                                                 : QStringList{"101:alice two 101"});
+            EXPECT_EQ(listed(exam),
+                      viewer.admin ? (QStringList{"101:alice two 101", "102:carol two 102"})
+                                   : QStringList{"101:alice two 101"});
             EXPECT_EQ(listed(notesQuery(viewer, node(tree, name, QStringLiteral("Copper")), std::nullopt)),
                       viewer.admin ? QStringList{"102:carol two 102"} : QStringList{});
         }

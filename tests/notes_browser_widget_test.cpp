@@ -254,10 +254,11 @@ TEST_F(NotesBrowserWindowTest, ADescriptionWrittenLikeAKeyShowsNoOtherExamsNotes
             });
             doubleClickRow(w->grdViewNotes, 0);
             EXPECT_EQ(path, db.twoPath);
-            EXPECT_EQ(db.two()
-                          .scalar(QStringLiteral("SELECT Qn_noteDesc FROM Qe_UserNotes WHERE Qn_NoteID = ?"), {aliceOnTwo})
-                          .toString(),
-                      edited);
+            EXPECT_EQ(
+                db.two()
+                    .scalar(QStringLiteral("SELECT Qn_noteDesc FROM Qe_UserNotes WHERE Qn_NoteID = ?"), {aliceOnTwo})
+                    .toString(),
+                edited);
             EXPECT_EQ(storedText(aliceOnOne), QStringLiteral("alice 101\r\nmore of it"));
             current = edited;
 
