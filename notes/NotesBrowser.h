@@ -10,7 +10,7 @@
 #include <vector>
 
 // The notes browser's rules: the tree of exams, categories and chapters,
-// the keys its nodes carry, the user choice, and the notes listed for a node
+// what its nodes select, the user choice, and the notes listed for a node
 // and a user. The window only shows what these give.
 namespace notesbrowser {
 
