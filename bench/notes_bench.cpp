@@ -162,8 +162,7 @@ ZIDUVER_BENCH("notes browser: tree and grid of 10,000 notes over two exams")
             notesbrowser::FillExamsChaptersCategoriesInTree(tree, path, QStringLiteral("Exam %1").arg(i + 1),
                                                             QString());
             const notesbrowser::TreeNode& node = tree[exam];
-            grid.setRows(notesbrowser::ShowNotes(
-                notesbrowser::notesQuery(admin, node.key, node.tag, QStringLiteral("<All>"), std::nullopt), QString()));
+            grid.setRows(notesbrowser::ShowNotes(notesbrowser::notesQuery(admin, node, std::nullopt), QString()));
             rows += size_t(grid.rowCount());
         }
         nodes = tree.size();

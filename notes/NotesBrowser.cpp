@@ -16,8 +16,6 @@ namespace notesbrowser {
 
 namespace {
 
-const QString kItemSeparator = QStringLiteral("|$|");
-
 QString describe(const std::exception& error)
 {
     if (const auto* dbError = dynamic_cast<const db::DbError*>(&error))
@@ -30,45 +28,7 @@ db::Connection openExam(const QString& path, const QString& password)
     return db::Connection::open(connectionString(path.trimmed(), password));
 }
 
-// A whole number of a key ("" and anything else not a number read 0).
-int number(const QString& text)
-{
-    return text.trimmed().toInt();
-}
-
 } // namespace
-
-QString examKey(const QString& examName, const QString& path)
-{
-    return QStringLiteral("Exam-") + examName + kItemSeparator + QStringLiteral("Path-") + path;
-}
-
-QString categoryKey(int category, int index, const QString& path)
-{
-    return QStringLiteral("Category-") + QString::number(category) + kItemSeparator + QStringLiteral("Index-")
-        + QString::number(index) + kItemSeparator + QStringLiteral("Path-") + path;
-}
-
-QString chapterKey(int chapter, int category, int index, const QString& path)
-{
-    return QStringLiteral("Chapter-") + QString::number(chapter) + kItemSeparator + QStringLiteral("Category-")
-        + QString::number(category) + kItemSeparator + QStringLiteral("Index-") + QString::number(index)
-        + kItemSeparator + QStringLiteral("Path-") + path;
-}
-
-QString getValue(const QString& name, const QString& source)
-{
-    const QString wanted = name.trimmed();
-    if (source.isEmpty() || !source.trimmed().contains(wanted))
-        return QString();
-    for (const QString& item : source.split(kItemSeparator)) {
-        const qsizetype dash = item.indexOf(QLatin1Char('-'));
-        const QString itemName = dash < 0 ? item : item.left(dash);
-        if (itemName == name)
-            return dash < 0 ? QString() : item.mid(dash + 1);
-    }
-    return QString();
-}
 
 QString FirstLine(const QString& text)
 {
@@ -82,15 +42,14 @@ void appendExamNodes(std::vector<TreeNode>& nodes, const QString& examName, cons
                      const std::vector<ExamBank::TreeCategory>& categories)
 {
     const int exam = int(nodes.size());
-    nodes.push_back({examName, QString::fromLatin1(kExamTag), examKey(examName, path), -1});
+    nodes.push_back({examName, NodeKind::Exam, -1, path, 0, 0, exam + 1});
     for (const ExamBank::TreeCategory& category : categories) {
         const int categoryNode = int(nodes.size());
-        nodes.push_back({category.description, QString::fromLatin1(kCategoryTag),
-                         categoryKey(category.code, categoryNode + 1, path), exam});
+        nodes.push_back({category.description, NodeKind::Category, exam, path, category.code, 0, categoryNode + 1});
         for (const ExamBank::TreeChapter& chapter : category.chapters) {
             const int index = int(nodes.size()) + 1;
-            nodes.push_back({chapter.description, QString::fromLatin1(kChapterTag),
-                             chapterKey(chapter.code, category.code, index, path), categoryNode});
+            nodes.push_back(
+                {chapter.description, NodeKind::Chapter, categoryNode, path, category.code, chapter.code, index});
         }
     }
 }
@@ -179,22 +138,18 @@ std::vector<UserEntry> FillUsersInCombo(QStringList* problems)
     return users;
 }
 
-NotesQuery notesQuery(const Viewer& viewer, const QString& key, const QString& tag, const QString& userText,
-                      std::optional<int> chosenUserCode)
+NotesQuery notesQuery(const Viewer& viewer, const TreeNode& node, std::optional<int> chosenUserCode)
 {
     NotesQuery query;
-    query.path = getValue(QStringLiteral("Path"), key).trimmed();
-    const QString user = userText.isEmpty() ? QString::fromLatin1(kAllUsers) : userText;
+    query.path = (viewer.admin ? node.examPath : viewer.examPath).trimmed();
     if (!viewer.admin)
         query.filter.userCode = viewer.userCode;
-    else if (user != QLatin1String(kAllUsers))
-        query.filter.userCode = chosenUserCode.value_or(0);
-    if (tag == QLatin1String(kCategoryTag)) {
-        query.filter.category = number(getValue(QStringLiteral("Category"), key));
-    } else if (tag == QLatin1String(kChapterTag)) {
-        query.filter.category = number(getValue(QStringLiteral("Category"), key));
-        query.filter.chapter = number(getValue(QStringLiteral("Chapter"), key));
-    }
+    else
+        query.filter.userCode = chosenUserCode;
+    if (node.kind != NodeKind::Exam)
+        query.filter.category = node.category;
+    if (node.kind == NodeKind::Chapter)
+        query.filter.chapter = node.chapter;
     return query;
 }
 

@@ -10,41 +10,34 @@
 #include <vector>
 
 // The notes browser's rules: the tree of exams, categories and chapters,
-// the keys its nodes carry, the user choice, and the notes listed for a node
+// what its nodes select, the user choice, and the notes listed for a node
 // and a user. The window only shows what these give.
 namespace notesbrowser {
 
-// Node tags.
-inline constexpr const char* kExamTag = "Exam";
-inline constexpr const char* kCategoryTag = "Category";
-inline constexpr const char* kChapterTag = "Chapter";
 // The first entry of the administrator's user list: every user's notes.
 inline constexpr const char* kAllUsers = "<All>";
-
-// ---- node keys: name-value items joined by "|$|", each "name-value" ----
-QString examKey(const QString& examName, const QString& path);
-QString categoryKey(int category, int index, const QString& path);
-QString chapterKey(int chapter, int category, int index, const QString& path);
-
-// The value of the item called `name` in a key: everything after the first
-// "-" of the item, so a value that holds "-" (a path, a negative code) comes
-// back whole. "" when the key is empty or no item has that name.
-QString getValue(const QString& name, const QString& source);
 
 // The text before the first line break (CR LF, or a bare CR or LF of an older
 // note); the whole text when it has none.
 QString FirstLine(const QString& text);
 
 // ---- the tree ----
+// What a node selects is carried in typed fields, never in a text built from
+// an exam's names and read back: an exam's description or a folder's name
+// can hold any separator.
+enum class NodeKind { Exam, Category, Chapter };
+
 struct TreeNode {
-    QString text;
-    QString tag; // kExamTag, kCategoryTag or kChapterTag
-    QString key;
-    int parent = -1; // index of the parent node in the list; -1 for an exam
+    QString text; // what the tree shows
+    NodeKind kind = NodeKind::Exam;
+    int parent = -1;  // index of the parent node in the list; -1 for an exam
+    QString examPath; // the exam database the node belongs to
+    int category = 0; // 0 for an exam node
+    int chapter = 0;  // 0 unless a chapter node
+    int index = 0;    // the node's place in the whole tree, from 1
 };
 
 // Appends an exam node and its categories and chapters (in stored order).
-// Node indexes in the keys count every node of the tree from 1.
 void appendExamNodes(std::vector<TreeNode>& nodes, const QString& examName, const QString& path,
                      const std::vector<ExamBank::TreeCategory>& categories);
 
@@ -112,10 +105,11 @@ struct NotesQuery {
     QString path;
     UserNotesTable::ListFilter filter;
 };
-// The user text "" counts as "<All>"; the chosen code is the list entry's at
-// the user choice. Anyone but the administrator sees only his own notes.
-NotesQuery notesQuery(const Viewer& viewer, const QString& key, const QString& tag, const QString& userText,
-                      std::optional<int> chosenUserCode);
+// The chosen code is that of the user list's entry chosen, nullopt for
+// "<All>" (a login may read "<All>" too: the entry decides, not its text).
+// Anyone but the administrator sees only his own notes, and only in the exam
+// he logged into, whatever node is asked for.
+NotesQuery notesQuery(const Viewer& viewer, const TreeNode& node, std::optional<int> chosenUserCode);
 
 // The rows of the notes of a query, by Qn_NoteID. Database errors reach the
 // caller (db::DbError).

@@ -578,6 +578,30 @@ TEST_F(AdminWindow, AttachNewExamTab)
     UnloadMainWindowLink::wire({});
 }
 
+// The attach panel's boxes only show the exam (a box keeps 32767
+// characters): the exam is attached, and its rights written, under its code
+// as its row holds it, however long.
+TEST_F(AdminWindow, AnExamIsAttachedUnderItsCodeAsItsRowHoldsIt)
+{
+    UnloadMainWindowLink::wire([] {});
+    ExamDbOptions options;
+    options.examCode = QString(32767, QLatin1Char('C')) + QStringLiteral("LONG");
+    options.examName = QStringLiteral("Long exam");
+    const QString path = fixture->createExam(QStringLiteral("network/long/long.qzr"), options);
+    runWindow([&](frmAdminPref& w) {
+        w.tabPreference->setCurrentIndex(2);
+        chooseFile(path);
+        w.Command11->click();
+        ASSERT_TRUE(w.cmdSetUserRights->isEnabled()) << ui.messageTexts().join('|').toStdString();
+        ui.answerNext(ResultNoOrCancel);
+        w.cmdSetUserRights->click();
+    });
+    EXPECT_EQ(system.scalar(QStringLiteral("SELECT Be_Exam_Code FROM Bq_Exam WHERE be_path = ?"), {path}).toString(),
+              options.examCode);
+    EXPECT_EQ(rightsOf(ann), (QStringList{options.examCode + QStringLiteral("=1"), "EXA=1"}));
+    UnloadMainWindowLink::wire({});
+}
+
 // Another program holding the system database: every command of the user
 // panel says what could not be done, on which file and why in the program's
 // words, stores nothing, and keeps what the administrator typed, so the same

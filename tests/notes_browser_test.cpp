@@ -15,37 +15,6 @@ using namespace notesbrowser;
 
 namespace {
 
-TEST(NoteKeys, ValuesComeBackWholeByName)
-{
-    const QString path = QStringLiteral("/data/Net-Plus-2/exam-two.qzr");
-    const QString chapter = chapterKey(10, 1, 4, path);
-    EXPECT_EQ(chapter, QStringLiteral("Chapter-10|$|Category-1|$|Index-4|$|Path-/data/Net-Plus-2/exam-two.qzr"));
-    struct Case {
-        QString key;
-        const char* name;
-        QString value;
-    };
-    const Case cases[] = {
-        {chapter, "Chapter", QStringLiteral("10")},
-        {chapter, "Category", QStringLiteral("1")},
-        {chapter, "Index", QStringLiteral("4")},
-        {chapter, "Path", path}, // not cut at its "-"
-        {chapter, "Exam", QString()},
-        {chapter, "Cat", QString()}, // part of a name is no name
-        {chapter, "path", QString()},
-        {categoryKey(-3, 2, path), "Category", QStringLiteral("-3")},
-        {examKey(QStringLiteral("Net-Plus"), path), "Exam", QStringLiteral("Net-Plus")},
-        {examKey(QStringLiteral("Net-Plus"), path), "Path", path},
-        {QString(), "Path", QString()},
-        {QStringLiteral("Path"), "Path", QString()},
-        {QStringLiteral("Path-"), "Path", QString()},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.key.toStdString() + " / " + c.name);
-        EXPECT_EQ(getValue(QString::fromLatin1(c.name), c.key), c.value);
-    }
-}
-
 TEST(NoteKeys, FirstLineEndsAtAnyLineBreak)
 {
     struct Case {
@@ -112,15 +81,22 @@ TEST_F(NotesBrowserTest, AUserSeesHisExamsTreeAndTheAdministratorEveryExamWhoseF
     const std::vector<TreeNode> own = FillCategoryinTreeView(viewerOfLogin());
     QStringList shown;
     for (const TreeNode& n : own)
-        shown << QStringLiteral("%1|%2|%3|%4").arg(n.text, n.tag, n.key).arg(n.parent);
+        shown << QStringLiteral("%1|%2|%3|%4|%5|%6|%7")
+                     .arg(n.text)
+                     .arg(int(n.kind))
+                     .arg(n.category)
+                     .arg(n.chapter)
+                     .arg(n.index)
+                     .arg(n.parent)
+                     .arg(n.examPath);
     const QString p = db.onePath;
     EXPECT_EQ(shown,
               (QStringList{
-                  QStringLiteral("Exam One|Exam|Exam-Exam One|$|Path-%1|-1").arg(p),
-                  QStringLiteral("Routing|Category|Category-1|$|Index-2|$|Path-%1|0").arg(p),
-                  QStringLiteral("Static|Chapter|Chapter-10|$|Category-1|$|Index-3|$|Path-%1|1").arg(p),
-                  QStringLiteral("Dynamic|Chapter|Chapter-11|$|Category-1|$|Index-4|$|Path-%1|1").arg(p),
-                  QStringLiteral("Switching|Category|Category-2|$|Index-5|$|Path-%1|0").arg(p),
+                  QStringLiteral("Exam One|0|0|0|1|-1|%1").arg(p),
+                  QStringLiteral("Routing|1|1|0|2|0|%1").arg(p),
+                  QStringLiteral("Static|2|1|10|3|1|%1").arg(p),
+                  QStringLiteral("Dynamic|2|1|11|4|1|%1").arg(p),
+                  QStringLiteral("Switching|1|2|0|5|0|%1").arg(p),
               }));
 
     db.logInAs(QStringLiteral("Admin"), 0);
@@ -130,12 +106,11 @@ TEST_F(NotesBrowserTest, AUserSeesHisExamsTreeAndTheAdministratorEveryExamWhoseF
     const std::vector<TreeNode> all = FillCategoryinTreeView(admin);
     for (const TreeNode& n : all)
         if (n.parent < 0)
-            exams << n.text + QLatin1Char('|') + getValue(QStringLiteral("Path"), n.key);
+            exams << n.text + QLatin1Char('|') + n.examPath;
     // By exam code; the exam whose file is gone is left out.
     EXPECT_EQ(exams, (QStringList{QStringLiteral("Exam One|") + db.onePath, QStringLiteral("Net-Plus|") + db.twoPath}));
     // Node indexes go on over the whole tree.
-    EXPECT_EQ(getValue(QStringLiteral("Index"), node(all, QStringLiteral("Net-Plus"), QStringLiteral("Copper")).key),
-              QStringLiteral("8"));
+    EXPECT_EQ(node(all, QStringLiteral("Net-Plus"), QStringLiteral("Copper")).index, 8);
 }
 
 TEST_F(NotesBrowserTest, UsersListOffersEveryoneButTheAdministrator)
@@ -154,13 +129,13 @@ TEST_F(NotesBrowserTest, AUserSeesOnlyHisOwnNotesPerNode)
     db.logInAs(QStringLiteral("alice"), db.alice);
     const Viewer viewer = viewerOfLogin();
     const std::vector<TreeNode> tree = FillCategoryinTreeView(viewer);
-    const auto query = [&](const QString& text, const QString& user = QString()) {
+    const auto query = [&](const QString& text, std::optional<int> chosen = std::nullopt) {
         const TreeNode n = node(tree, QStringLiteral("Exam One"), text);
-        // A user text of anyone else, or "<All>", changes nothing for him.
-        return listed(notesQuery(viewer, n.key, n.tag, user, db.bob));
+        // A choice of anyone else, or of every user, changes nothing for him.
+        return listed(notesQuery(viewer, n, chosen));
     };
     EXPECT_EQ(query(QStringLiteral("Exam One")), (QStringList{"101:alice 101", "102:alice 102", "201:alice 201"}));
-    EXPECT_EQ(query(QStringLiteral("Exam One"), QStringLiteral("bob")), query(QStringLiteral("Exam One")));
+    EXPECT_EQ(query(QStringLiteral("Exam One"), db.bob), query(QStringLiteral("Exam One")));
     // A category holds its own questions (chapter 0) and its chapters'.
     EXPECT_EQ(query(QStringLiteral("Routing")), (QStringList{"101:alice 101", "102:alice 102"}));
     EXPECT_EQ(query(QStringLiteral("Static")), QStringList{"102:alice 102"});
@@ -174,28 +149,61 @@ TEST_F(NotesBrowserTest, TheAdministratorListsOneUserOrEveryUserInAnyExam)
     db.logInAs(QStringLiteral("Admin"), 0);
     const Viewer viewer = viewerOfLogin();
     const std::vector<TreeNode> tree = FillCategoryinTreeView(viewer);
-    const auto query = [&](const QString& exam, const QString& text, const QString& user, std::optional<int> code) {
+    const auto query = [&](const QString& exam, const QString& text, std::optional<int> code) {
         const TreeNode n = node(tree, exam, text);
-        return listed(notesQuery(viewer, n.key, n.tag, user, code));
+        return listed(notesQuery(viewer, n, code));
     };
     const QString one = QStringLiteral("Exam One");
-    EXPECT_EQ(query(one, one, QStringLiteral("<All>"), std::nullopt),
+    EXPECT_EQ(query(one, one, std::nullopt),
               (QStringList{"101:alice 101", "101:bob 101", "102:alice 102", "103:bob 103", "201:alice 201"}));
-    EXPECT_EQ(query(one, one, QString(), std::nullopt), query(one, one, QStringLiteral("<All>"), std::nullopt))
-        << "no user text counts as every user";
-    EXPECT_EQ(query(one, one, QStringLiteral("bob"), db.bob), (QStringList{"101:bob 101", "103:bob 103"}));
-    EXPECT_EQ(query(one, QStringLiteral("Routing"), QStringLiteral("<All>"), std::nullopt),
+    EXPECT_EQ(query(one, one, db.bob), (QStringList{"101:bob 101", "103:bob 103"}));
+    EXPECT_EQ(query(one, QStringLiteral("Routing"), std::nullopt),
               (QStringList{"101:alice 101", "101:bob 101", "102:alice 102", "103:bob 103"}));
-    EXPECT_EQ(query(one, QStringLiteral("Dynamic"), QStringLiteral("alice"), db.alice), QStringList{});
-    EXPECT_EQ(query(one, QStringLiteral("Routing"), QStringLiteral("carol"), db.carol), QStringList{});
+    EXPECT_EQ(query(one, QStringLiteral("Dynamic"), db.alice), QStringList{});
+    EXPECT_EQ(query(one, QStringLiteral("Routing"), db.carol), QStringList{});
 
     // The exam whose path holds "-": its own notes, though question codes
     // repeat Exam One's.
     const QString two = QStringLiteral("Net-Plus");
-    EXPECT_EQ(query(two, two, QStringLiteral("<All>"), std::nullopt),
-              (QStringList{"101:alice two 101", "102:carol two 102"}));
-    EXPECT_EQ(query(two, QStringLiteral("Copper"), QStringLiteral("carol"), db.carol),
-              QStringList{"102:carol two 102"});
+    EXPECT_EQ(query(two, two, std::nullopt), (QStringList{"101:alice two 101", "102:carol two 102"}));
+    EXPECT_EQ(query(two, QStringLiteral("Copper"), db.carol), QStringList{"102:carol two 102"});
+}
+
+// An exam's name is the stranger's text: one written like a node's key,
+// naming another exam's file, selects nothing but its own exam's notes, for
+// the student logged into it and for the administrator.
+TEST_F(NotesBrowserTest, AnExamNameWrittenLikeAKeyListsOnlyItsOwnExamsNotes)
+{
+    addNotes();
+    const QString evil[] = {
+        QStringLiteral("Evil exam|$|Path-") + db.onePath,
+        QStringLiteral("Evil exam      |$|Path-") + db.onePath + QStringLiteral("|$|Category-1|$|Chapter-10"),
+        QStringLiteral("Path-") + db.onePath,
+    };
+    for (const QString& name : evil) {
+        SCOPED_TRACE(name.toStdString());
+        db.logInAs(QStringLiteral("alice"), db.alice, db.twoPath, QStringLiteral("EX2"), name);
+        Viewer student = viewerOfLogin();
+        db.logInAs(QStringLiteral("Admin"), 0);
+        Viewer admin = viewerOfLogin();
+        for (const Viewer& viewer : {student, admin}) {
+            std::vector<TreeNode> tree;
+            ASSERT_TRUE(FillExamsChaptersCategoriesInTree(tree, db.twoPath, name, viewer.password));
+            EXPECT_EQ(tree.front().text, name) << "shown as written";
+            const NotesQuery exam = notesQuery(viewer, tree.front(), std::nullopt);
+            EXPECT_EQ(exam.path, db.twoPath);
+            EXPECT_EQ(listed(exam),
+                      viewer.admin ? (QStringList{"101:alice two 101", "102:carol two 102"})
+                                   : QStringList{"101:alice two 101"});
+            EXPECT_EQ(listed(notesQuery(viewer, node(tree, name, QStringLiteral("Copper")), std::nullopt)),
+                      viewer.admin ? QStringList{"102:carol two 102"} : QStringList{});
+        }
+        // A student's node of another exam (none is offered) still reads
+        // only the exam he logged into.
+        std::vector<TreeNode> other;
+        ASSERT_TRUE(FillExamsChaptersCategoriesInTree(other, db.onePath, QStringLiteral("Exam One"), student.password));
+        EXPECT_EQ(notesQuery(student, other.front(), std::nullopt).path, db.twoPath);
+    }
 }
 
 TEST_F(NotesBrowserTest, GridRowsCarryTheNoteTheNodeAndTheWholeText)
@@ -207,7 +215,7 @@ TEST_F(NotesBrowserTest, GridRowsCarryTheNoteTheNodeAndTheWholeText)
     NotesGridModel grid;
 
     const TreeNode chapter = node(tree, QStringLiteral("Net-Plus"), QStringLiteral("Copper"));
-    grid.setRows(ShowNotes(notesQuery(viewer, chapter.key, chapter.tag, QString(), std::nullopt), viewer.password));
+    grid.setRows(ShowNotes(notesQuery(viewer, chapter, std::nullopt), viewer.password));
     ASSERT_EQ(grid.rowCount(), 1);
     EXPECT_EQ(grid.text(0, NotesGridModel::colQuestCode), QStringLiteral("102"));
     EXPECT_EQ(grid.text(0, NotesGridModel::colDate), QStringLiteral("01/03/2024"));
@@ -219,7 +227,7 @@ TEST_F(NotesBrowserTest, GridRowsCarryTheNoteTheNodeAndTheWholeText)
     EXPECT_EQ(grid.headerData(2, Qt::Horizontal).toString(), QStringLiteral("Notes"));
 
     const TreeNode exam = node(tree, QStringLiteral("Exam One"), QStringLiteral("Exam One"));
-    grid.setRows(ShowNotes(notesQuery(viewer, exam.key, exam.tag, QStringLiteral("alice"), db.alice), viewer.password));
+    grid.setRows(ShowNotes(notesQuery(viewer, exam, db.alice), viewer.password));
     ASSERT_EQ(grid.rowCount(), 3);
     EXPECT_EQ(grid.text(0, NotesGridModel::colNotes), QStringLiteral("alice 101"));
     EXPECT_EQ(grid.text(0, NotesGridModel::colWholeNote), QStringLiteral("alice 101\r\nmore of it"));

@@ -1,6 +1,7 @@
 #include "foundation/ExamBankWriter.h"
 #include "foundation/ProgramEnd.h"
 #include "foundation/SharedState.h"
+#include "foundation/SystemDatabase.h"
 #include "foundation/UserWrite.h"
 #include "mainwindow/links/NotesBrowserLink.h"
 #include "notes/NoteStore.h"
@@ -157,6 +158,25 @@ TEST_F(NotesBrowserWindowTest, TheAdministratorBrowsesEveryExamAndChoosingAUserR
     EXPECT_EQ(hooks.busyDepth(), 0);
 }
 
+// A login is a user's text: one that reads "<All>" lists that user's notes
+// when his entry is chosen, not everyone's.
+TEST_F(NotesBrowserWindowTest, AUserCalledAllIsOneUser)
+{
+    SystemDatabase::NewUser user;
+    user.login = QStringLiteral("<All>");
+    user.password = QStringLiteral("ALL");
+    const int named = SystemDatabase().addUser(user);
+    db.note(db.one(), named, 102, QStringLiteral("named all 102"));
+    db.logInAs(QStringLiteral("Admin"), db.admin);
+    auto w = open();
+    ASSERT_EQ(w->cmbUser->count(), 5);
+    EXPECT_EQ(w->cmbUser->itemText(4), QStringLiteral("<All>"));
+    w->cmbUser->setCurrentIndex(4);
+    EXPECT_EQ(listed(*w), QStringList{"102:named all 102"});
+    w->cmbUser->setCurrentIndex(0);
+    EXPECT_EQ(listed(*w).size(), 5);
+}
+
 TEST_F(NotesBrowserWindowTest, BesideLongNamesANotesLineReadsWholeAndItsTipHoldsTheWholeNote)
 {
     ExamBankWriter(db.one()).addCategory(
@@ -188,6 +208,77 @@ TEST_F(NotesBrowserWindowTest, AUserSeesHisExamAndHisNotesOnly)
     EXPECT_EQ(listed(*w), (QStringList{"101:alice 101", "102:alice 102"}));
     w->grdChapters->setCurrentItem(findNode(w->grdChapters, QStringLiteral("Exam One"), QStringLiteral("Static")));
     EXPECT_EQ(listed(*w), QStringList{"102:alice 102"});
+}
+
+// An exam's description is the stranger's text. Written like the tree's
+// node keys, naming another exam's file (padded with blanks so the list
+// hides it), it steers neither the list, nor the editor's save, nor the
+// printout: each reads the exam the description belongs to.
+TEST_F(NotesBrowserWindowTest, ADescriptionWrittenLikeAKeyShowsNoOtherExamsNotes)
+{
+    const qint64 aliceOnTwo = db.note(db.two(), db.alice, 101, QStringLiteral("alice two 101"));
+    const QString names[] = {
+        QStringLiteral("Evil exam|$|Path-") + db.onePath,
+        QStringLiteral("Evil exam") + QString(60, QLatin1Char(' ')) + QStringLiteral("|$|Path-") + db.onePath,
+    };
+    db::Connection system = db::Connection::openFile(db::Connection::pathFromConnectionString(gStartup.gSysConnStr));
+    QString current = QStringLiteral("alice two 101");
+    for (const QString& name : names) {
+        for (const bool admin : {false, true}) {
+            SCOPED_TRACE(name.toStdString() + (admin ? " / administrator" : " / student"));
+            hooks.clear();
+            if (admin) {
+                db.logInAs(QStringLiteral("Admin"), db.admin);
+                system.exec(QStringLiteral("UPDATE Bq_Exam SET be_desc = ? WHERE be_path = ?"), {name, db.twoPath});
+            } else {
+                db.logInAs(QStringLiteral("alice"), db.alice, db.twoPath, QStringLiteral("EX2"), name);
+            }
+            const QString edited = QStringLiteral("edited on two %1 %2").arg(admin).arg(name.size());
+            auto w = open();
+            QTreeWidgetItem* exam = findNode(w->grdChapters, name, name);
+            ASSERT_NE(exam, nullptr);
+            w->grdChapters->setCurrentItem(exam);
+            if (admin) {
+                EXPECT_EQ(listed(*w), (QStringList{"102:carol two 102", "101:" + current}));
+                w->cmbUser->setCurrentIndex(1); // alice
+            }
+            ASSERT_EQ(listed(*w), QStringList{"101:" + current});
+
+            QString path;
+            whenPageDialogShown<frmEditNote>([&](frmEditNote& e) {
+                path = e.lblExamPath->text();
+                e.cmdEdit->click();
+                e.txtNoteContents->setPlainText(edited);
+                e.cmdSave->click();
+                e.cmdCancel->click();
+            });
+            doubleClickRow(w->grdViewNotes, 0);
+            EXPECT_EQ(path, db.twoPath);
+            EXPECT_EQ(
+                db.two()
+                    .scalar(QStringLiteral("SELECT Qn_noteDesc FROM Qe_UserNotes WHERE Qn_NoteID = ?"), {aliceOnTwo})
+                    .toString(),
+                edited);
+            EXPECT_EQ(storedText(aliceOnOne), QStringLiteral("alice 101\r\nmore of it"));
+            current = edited;
+
+            w->chkPrintQA->setChecked(true);
+            w->chkExplanaton->setChecked(true);
+            QString page;
+            whenPageDialogShown<frmNotePrinter>([&](frmNotePrinter& p) {
+                if (waitFor([&] { return p.reportDone(); }, kWait))
+                    page = p.pageHtml();
+                p.Command2->click();
+            });
+            w->cmdViewCurrent->click();
+            EXPECT_TRUE(page.contains(edited)) << page.toStdString();
+            for (const char* other : {"alice 101", "alice 102", "bob 103"})
+                EXPECT_FALSE(page.contains(QString::fromLatin1(other))) << other;
+            EXPECT_TRUE(hooks.messages().empty()) << hooks.messageTexts().join(QLatin1Char('|')).toStdString();
+            w.reset();
+            settle(20);
+        }
+    }
 }
 
 TEST_F(NotesBrowserWindowTest, TheMainWindowsLinkOpensTheBrowserModally)

@@ -180,7 +180,7 @@ void frmAdminPref::connectHandlers()
     connect(grdListExams, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* item, int column) {
         if (column != 0 || item->checkState(0) == Qt::Checked)
             return;
-        const QString code = item->text(0);
+        const QString code = examOfItem(item).code;
         QMetaObject::invokeMethod(
             this, [this, code] { guarded("grdListExams_ItemCheck", [this, code] { grdListExams_ItemCheck(code); }); },
             Qt::QueuedConnection);

@@ -193,6 +193,13 @@ private:
     void grdUserList_ItemCheck(int userCode);
     void DeleteExamFromPermissionList(const QString& examCode);
     void endAttach();
+    // An exam's row of grdListExams or grdPermission keeps the exam as read
+    // in its data; the texts only show it and are never read back.
+    static void setExamItem(QTreeWidgetItem* item, const SystemDatabase::AttachedExam& exam);
+    static SystemDatabase::AttachedExam examOfItem(const QTreeWidgetItem* item);
+    // The exam the attach panel shows, browsed or listed; its boxes only
+    // show it.
+    SystemDatabase::AttachedExam m_attachShown;
 
     // settings and purge
     void cmdCheatKeySet_Click();

@@ -47,10 +47,14 @@ QPushButton* button(const QString& caption, const char* name, QWidget* parent)
     return b;
 }
 
+constexpr int kExamCodeRole = Qt::UserRole;
+constexpr int kExamDescriptionRole = Qt::UserRole + 1;
+constexpr int kExamPathRole = Qt::UserRole + 2;
+
 QTreeWidgetItem* itemWithCode(QTreeWidget* list, const QString& code)
 {
     for (int i = 0; i < list->topLevelItemCount(); ++i)
-        if (list->topLevelItem(i)->text(0).trimmed() == code.trimmed())
+        if (list->topLevelItem(i)->data(0, kExamCodeRole).toString().trimmed() == code.trimmed())
             return list->topLevelItem(i);
     return nullptr;
 }
@@ -69,6 +73,22 @@ void debugStep(const QString& step, const char* procedure)
 }
 
 } // namespace
+
+void frmAdminPref::setExamItem(QTreeWidgetItem* item, const SystemDatabase::AttachedExam& exam)
+{
+    item->setData(0, kExamCodeRole, exam.code);
+    item->setData(0, kExamDescriptionRole, exam.description);
+    item->setData(0, kExamPathRole, exam.path);
+    item->setText(0, exam.code);
+    item->setText(1, exam.description);
+    item->setText(2, exam.path);
+}
+
+SystemDatabase::AttachedExam frmAdminPref::examOfItem(const QTreeWidgetItem* item)
+{
+    return {item->data(0, kExamCodeRole).toString(), item->data(0, kExamDescriptionRole).toString(),
+            item->data(0, kExamPathRole).toString()};
+}
 
 void frmAdminPref::buildAttachPanel()
 {
@@ -150,7 +170,7 @@ void frmAdminPref::Command11_Click()
     debugStep(QStringLiteral("Checking the chosen exam database"), "Command11_Click");
     QStringList listed;
     for (int i = 0; i < grdListExams->topLevelItemCount(); ++i)
-        listed << grdListExams->topLevelItem(i)->text(0);
+        listed << examOfItem(grdListExams->topLevelItem(i)).code;
     BrowsedExam exam;
     {
         BusyPointer busy;
@@ -176,6 +196,7 @@ void frmAdminPref::Command11_Click()
         break;
     }
     txtNewDataPath->setText(path);
+    m_attachShown = {QString(), QString(), path};
     if (FillAttachInfo(exam)) {
         const bool anyUser = m_userTicks->rowCount() > 0;
         cmdSelectAll->setEnabled(anyUser);
@@ -196,6 +217,8 @@ bool frmAdminPref::FillAttachInfo(const BrowsedExam& exam)
     }
     lblExamCode->setText(exam.code);
     lblExamDesc->setText(exam.description);
+    m_attachShown.code = exam.code;
+    m_attachShown.description = exam.description;
     // Every user gets the right unless the administrator unticks him.
     m_userTicks->tickAll(true);
     cmdSelectAll->setText(QStringLiteral("DeSelect &All"));
@@ -211,18 +234,18 @@ void frmAdminPref::endAttach()
 
 void frmAdminPref::cmdSetUserRights_Click()
 {
-    if (txtNewDataPath->text().isEmpty()) {
+    if (m_attachShown.path.isEmpty()) {
         ShowMessage(QString::fromLatin1(adminText::NoExamSelected), gLogin.gAppName, OneButton, this);
         endAttach();
         return;
     }
-    if (lblExamCode->text().isEmpty() || !PicAttach->isHidden()) {
+    if (m_attachShown.code.isEmpty() || !PicAttach->isHidden()) {
         endAttach();
         return;
     }
     endAttach();
-    const QString path = txtNewDataPath->text();
-    const QString code = lblExamCode->text().trimmed();
+    const QString path = m_attachShown.path;
+    const QString code = m_attachShown.code.trimmed();
     const std::vector<AttachUser> users = m_userTicks->ticks();
     debugStep(QStringLiteral("Attaching exam ") + code, "cmdSetUserRights_Click");
     QString errorText;
@@ -230,8 +253,8 @@ void frmAdminPref::cmdSetUserRights_Click()
     setBusy(true);
     {
         BusyPointer busy;
-        result =
-            AttachDatabase(connection(), path, code, lblExamDesc->text(), users, errorText, [this] { letEventsRun(); });
+        result = AttachDatabase(connection(), path, code, m_attachShown.description, users, errorText,
+                                [this] { letEventsRun(); });
     }
     setBusy(false);
     if (result != AttachResult::Attached) {
@@ -250,15 +273,12 @@ void frmAdminPref::cmdSetUserRights_Click()
     RefillUserList();
     grdUserList->setEnabled(true);
 
-    const QString description = lblExamDesc->text().trimmed();
+    const QString description = m_attachShown.description.trimmed();
     const QString trimmedPath = path.trimmed();
     {
         const QSignalBlocker block(grdPermission);
         auto* item = new QTreeWidgetItem(grdPermission);
-        item->setData(0, Qt::UserRole, QStringLiteral("ExamCode:") + code);
-        item->setText(0, code);
-        item->setText(1, description);
-        item->setText(2, trimmedPath);
+        setExamItem(item, {code, description, trimmedPath});
         setRightsItemFlags(item);
         item->setCheckState(0, Qt::Unchecked);
     }
@@ -295,10 +315,7 @@ void frmAdminPref::FillExistingExamsInList()
         grdListExams->clear();
         for (const SystemDatabase::AttachedExam& exam : exams) {
             auto* item = new QTreeWidgetItem(grdListExams);
-            item->setData(0, Qt::UserRole, QStringLiteral("ExamCode:") + exam.code);
-            item->setText(0, exam.code);
-            item->setText(1, exam.description);
-            item->setText(2, exam.path);
+            setExamItem(item, exam);
             item->setCheckState(0, Qt::Checked);
         }
     }
@@ -309,6 +326,7 @@ void frmAdminPref::FillExistingExamsInList()
         }
         grdListExams_ItemClick(grdListExams->topLevelItem(0));
     } else {
+        m_attachShown = {};
         txtNewDataPath->clear();
         lblExamCode->clear();
         lblExamDesc->clear();
@@ -317,18 +335,19 @@ void frmAdminPref::FillExistingExamsInList()
 
 void frmAdminPref::grdListExams_ItemClick(QTreeWidgetItem* item)
 {
-    if (!item || item->data(0, Qt::UserRole).toString().isEmpty())
+    if (!item || !item->data(0, kExamCodeRole).isValid())
         return;
     // Showing an attached exam ends the wait of a browsed one: each tick now
     // writes at once.
     cmdSelectAll->setEnabled(false);
     cmdSetUserRights->setEnabled(false);
     PicAttach->hide();
-    txtNewDataPath->setText(item->text(2));
-    lblExamCode->setText(item->text(0));
-    lblExamDesc->setText(item->text(1));
+    m_attachShown = examOfItem(item);
+    txtNewDataPath->setText(m_attachShown.path);
+    lblExamCode->setText(m_attachShown.code);
+    lblExamDesc->setText(m_attachShown.description);
     // Each user's right is read with his row, as the list shows it.
-    m_userTicks->tickAdmittedTo(item->text(0).trimmed());
+    m_userTicks->tickAdmittedTo(m_attachShown.code.trimmed());
     grdUserList->setEnabled(true);
 }
 
@@ -380,8 +399,8 @@ void frmAdminPref::grdUserList_ItemCheck(int userCode)
         return;
     }
     const QString login = user.login;
-    const RightChange change = changeRight(connection(), userCode, granted, txtNewDataPath->text().trimmed(),
-                                           lblExamCode->text().trimmed(), login, user.firstName);
+    const RightChange change = changeRight(connection(), userCode, granted, m_attachShown.path.trimmed(),
+                                           m_attachShown.code.trimmed(), login, user.firstName);
     // The tick shows what is stored, also when only the exam's copy failed.
     m_userTicks->setTicked(userCode, change.stored);
     if (!change.ok) {

@@ -329,7 +329,8 @@ void frmAdminPref::cmdOK_Click()
     request.makeDefault = chkDefault->isChecked();
     for (int i = 0; i < grdPermission->topLevelItemCount(); ++i) {
         const QTreeWidgetItem* item = grdPermission->topLevelItem(i);
-        request.rights.push_back({item->text(0), item->text(2), item->checkState(0) == Qt::Checked});
+        const SystemDatabase::AttachedExam exam = examOfItem(item);
+        request.rights.push_back({exam.code, exam.path, item->checkState(0) == Qt::Checked});
     }
     SaveOutcome outcome;
     {
@@ -363,7 +364,7 @@ void frmAdminPref::cmdOK_Click()
         const QSignalBlocker block(grdPermission);
         for (int i = 0; i < grdPermission->topLevelItemCount(); ++i) {
             QTreeWidgetItem* item = grdPermission->topLevelItem(i);
-            if (item->text(0) == failure.examCode) {
+            if (examOfItem(item).code == failure.examCode) {
                 item->setCheckState(0, failure.storedRight ? Qt::Checked : Qt::Unchecked);
                 break;
             }
@@ -449,10 +450,7 @@ void frmAdminPref::FillPermissionGrid()
     grdPermission->clear();
     for (const SystemDatabase::AttachedExam& exam : exams) {
         auto* item = new QTreeWidgetItem(grdPermission);
-        item->setData(0, Qt::UserRole, QStringLiteral("ExamCode:") + exam.code);
-        item->setText(0, exam.code);
-        item->setText(1, exam.description);
-        item->setText(2, exam.path);
+        setExamItem(item, exam);
         setRightsItemFlags(item);
         item->setCheckState(0, Qt::Unchecked);
     }
@@ -466,7 +464,7 @@ void frmAdminPref::ShowPermissions()
     for (const QString& code : granted) {
         for (int i = 0; i < grdPermission->topLevelItemCount(); ++i) {
             QTreeWidgetItem* item = grdPermission->topLevelItem(i);
-            if (item->text(0).compare(code, Qt::CaseInsensitive) == 0) {
+            if (examOfItem(item).code.compare(code, Qt::CaseInsensitive) == 0) {
                 item->setCheckState(0, Qt::Checked);
                 break;
             }

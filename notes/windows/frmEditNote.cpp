@@ -105,6 +105,8 @@ void frmEditNote::Form_Load()
 
 void frmEditNote::setNote(const Note& note)
 {
+    m_note = note;
+    m_note.examPath = note.examPath.trimmed();
     lblCategory->setText(note.nodeText);
     lblExamID->setText(note.examCode);
     lblExamPath->setText(note.examPath.trimmed());
@@ -139,7 +141,7 @@ bool frmEditNote::save()
     // The store makes the line breaks CR LF.
     // The one editing is the user logged in.
     const UserAccount account{gLogin.gUserCode.toInt(), gStartup.gSysConnStr};
-    if (!notestore::updateNoteText(lblExamPath->text(), gStartup.gDbPassword, account, txtNoteID->text().toLongLong(),
+    if (!notestore::updateNoteText(m_note.examPath, gStartup.gDbPassword, account, m_note.noteId,
                                    txtNoteContents->toPlainText(), message)) {
         // Nothing was stored: the text stays as typed and Save stays on.
         WriteLog(message + QStringLiteral(":cmdSave_Click:FrmEditNote:") + logDate());

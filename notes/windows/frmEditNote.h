@@ -59,6 +59,9 @@ private:
     // True when the text is stored.
     bool save();
 
+    // The note the browser handed over; the save goes to its exam and row,
+    // whatever the labels show.
+    Note m_note;
     QString m_storedText; // the text as the store holds it, as the box shows it
     std::function<void()> m_refresh;
     // The program's end saves an unsaved edit as Save would.

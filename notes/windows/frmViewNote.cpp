@@ -200,8 +200,7 @@ void frmViewNote::FillExamsChaptersCategoriesInTree(const QString& path, const Q
         auto* item =
             node.parent < 0 ? new QTreeWidgetItem(grdChapters) : new QTreeWidgetItem(m_items[size_t(node.parent)]);
         item->setText(0, node.text);
-        item->setData(0, kTagRole, node.tag);
-        item->setData(0, kKeyRole, node.key);
+        item->setData(0, kNodeRole, int(i));
         if (node.parent < 0) {
             QFont bold = item->font(0);
             bold.setBold(true);
@@ -227,12 +226,23 @@ QTreeWidgetItem* frmViewNote::selectedNode() const
     return grdChapters->currentItem();
 }
 
-void frmViewNote::ShowNotes(const QString& key, const QString& tag, const QString& user)
+const notesbrowser::TreeNode* frmViewNote::nodeOf(const QTreeWidgetItem* item) const
+{
+    if (!item)
+        return nullptr;
+    bool ok = false;
+    const int index = item->data(0, kNodeRole).toInt(&ok);
+    if (!ok || index < 0 || size_t(index) >= m_nodes.size() || m_items[size_t(index)] != item)
+        return nullptr;
+    return &m_nodes[size_t(index)];
+}
+
+void frmViewNote::ShowNotes(const notesbrowser::TreeNode& node)
 {
     BusyPointer busy;
-    if (QTreeWidgetItem* node = selectedNode())
-        node->setExpanded(true);
-    m_query = notesbrowser::notesQuery(m_viewer, key, tag, user, chosenUserCode());
+    if (QTreeWidgetItem* selected = selectedNode())
+        selected->setExpanded(true);
+    m_query = notesbrowser::notesQuery(m_viewer, node, chosenUserCode());
     QStringList problems;
     m_grid->setRows(notesbrowser::ShowNotes(m_query, m_viewer.password, &problems));
     if (!problems.isEmpty())
@@ -246,9 +256,10 @@ void frmViewNote::refreshNotes()
 
 void frmViewNote::grdChapters_NodeClick(QTreeWidgetItem* node)
 {
-    if (!node)
+    const notesbrowser::TreeNode* chosen = nodeOf(node);
+    if (!chosen)
         return;
-    ShowNotes(node->data(0, kKeyRole).toString(), node->data(0, kTagRole).toString(), cmbUser->currentText());
+    ShowNotes(*chosen);
     node->setExpanded(true);
 }
 
@@ -260,16 +271,18 @@ void frmViewNote::cmbUser_Change()
 void frmViewNote::grdViewNotes_DblClick()
 {
     const int row = grdViewNotes->currentIndex().row();
-    if (m_grid->rowCount() < 1 || row < 0)
+    if (row < 0 || size_t(row) >= m_grid->rows().size())
         return;
-    QTreeWidgetItem* node = selectedNode();
+    // The listed note as read, not its cells' texts.
+    const notesbrowser::NoteRow& listed = m_grid->rows()[size_t(row)];
+    const notesbrowser::TreeNode* node = nodeOf(selectedNode());
     frmEditNote::Note note;
-    note.nodeText = node ? node->text(0) : QString();
+    note.nodeText = node ? node->text : QString();
     note.examCode = gLogin.gExamCode;
-    note.examPath = m_grid->text(row, NotesGridModel::colPath).trimmed();
-    note.noteId = m_grid->text(row, NotesGridModel::colNoteId).toLongLong();
-    note.questCode = m_grid->text(row, NotesGridModel::colQuestCode).toInt();
-    note.text = m_grid->text(row, NotesGridModel::colWholeNote);
+    note.examPath = listed.path.trimmed();
+    note.noteId = listed.noteId;
+    note.questCode = listed.questCode;
+    note.text = listed.text;
 
     QPointer<frmEditNote> editor = new frmEditNote(this);
     editor->setNote(note);

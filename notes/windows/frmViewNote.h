@@ -47,8 +47,8 @@ public:
 
     // Adds one exam with its categories and chapters to the tree.
     void FillExamsChaptersCategoriesInTree(const QString& path, const QString& examName);
-    // Refills the grid for a node and a user choice.
-    void ShowNotes(const QString& key, const QString& tag, const QString& user);
+    // Refills the grid for a node and the user chosen.
+    void ShowNotes(const notesbrowser::TreeNode& node);
     // The same for the node selected and the user chosen (after an edit).
     void refreshNotes();
 
@@ -58,9 +58,11 @@ public:
     void cmdViewCurrent_Click();
     void cmdExit_Click();
 
-    // Where a node keeps its tag and key.
-    static constexpr int kTagRole = Qt::UserRole;
-    static constexpr int kKeyRole = Qt::UserRole + 1;
+    // Where a tree item keeps the index of its node in nodes().
+    static constexpr int kNodeRole = Qt::UserRole;
+    const std::vector<notesbrowser::TreeNode>& nodes() const { return m_nodes; }
+    // The node of a tree item; nullptr for none.
+    const notesbrowser::TreeNode* nodeOf(const QTreeWidgetItem* item) const;
 
 private:
     void buildControls();
