@@ -111,7 +111,6 @@ bool ExamEnd::writeProgress(Asking asking, QObject* owner)
         ProgressWriteResult result;
         result.saved = false;
         const QString changed = prepareExamFile(retrying, result);
-        retrying = true;
         if (changed.isEmpty() && !result.failure) {
             const UserAccount account{m_session.launch.gQuizUserCode, m_session.launch.gQuizSysConnStr};
             OwnExamWrite ownWrite(m_session.ExamConn);
@@ -153,8 +152,10 @@ bool ExamEnd::writeProgress(Asking asking, QObject* owner)
         // (or tried) without asking, and nobody is left to answer.
         if (m_settled || programEnding())
             return m_settled;
-        if (answer == ResultYes)
+        if (answer == ResultYes) {
+            retrying = true;
             continue;
+        }
         if (!changed.isEmpty()) {
             // They belong to this exam, whose file is elsewhere for now.
             keepAnswers();
@@ -188,7 +189,7 @@ QString ExamEnd::prepareExamFile(bool retrying, ProgressWriteResult& result)
             m_session.examFile = examFileIdentity(m_session.ExamConn);
         if (!m_session.examFile)
             return changedFileText(examPath(), examFileChangeInWords(ExamFileState::Missing));
-        const ExamFileIdentity& identity = *m_session.examFile;
+        const ExamFileIdentity identity = *m_session.examFile;
         const ExamFileState state = m_session.ExamConn.isOpen() ? examFileState(m_session.ExamConn, identity)
                                                                 : ExamFileState::Replaced;
         if (state == ExamFileState::Same && !m_fileChanged)
