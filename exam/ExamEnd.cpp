@@ -111,6 +111,9 @@ bool ExamEnd::writeProgress(Asking asking, QObject* owner)
         ProgressWriteResult result;
         result.saved = false;
         const QString changed = prepareExamFile(retrying, result);
+        // The file at the exam's path could not be confirmed as the exam's
+        // (a lock another program holds is waited for as a write's is).
+        const bool unconfirmed = !changed.isEmpty() || (result.failure && !heldByAnotherProgram(result));
         if (changed.isEmpty() && !result.failure) {
             const UserAccount account{m_session.launch.gQuizUserCode, m_session.launch.gQuizSysConnStr};
             OwnExamWrite ownWrite(m_session.ExamConn);
@@ -156,8 +159,9 @@ bool ExamEnd::writeProgress(Asking asking, QObject* owner)
             retrying = true;
             continue;
         }
-        if (!changed.isEmpty()) {
-            // They belong to this exam, whose file is elsewhere for now.
+        if (unconfirmed) {
+            // They belong to this exam, whose file is elsewhere or cannot be
+            // read for now.
             keepAnswers();
             ShowMessage(QStringLiteral("The answers of this exam were not saved. They are kept and saved at your "
                                        "next login to this exam."),

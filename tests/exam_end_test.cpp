@@ -397,6 +397,43 @@ TEST(ExamEnd, AnswersGoOnlyIntoTheirOwnExamFileAndATryAgainTakesTheFileAsItIsNow
     resetStartupState();
 }
 
+// Another program wrote over the exam's file in place with what is no
+// database at all: the user is told the file is damaged, and the answers,
+// which cannot go into it, are kept for this exam rather than given up.
+TEST(ExamEnd, AFileOverwrittenWithNoDatabaseKeepsTheAnswers)
+{
+    TempHome home;
+    RecordingUiHooks ui;
+    gLogin.gAppName = QStringLiteral("Ziduver Test");
+    gStartup.gSysDbPath = home.file(QStringLiteral("Ziduver.QZR"));
+    gLogin.gExamCode = QStringLiteral("EX1");
+    ExamBankFixture bank;
+    holdExam(bank, QStringLiteral("EX1"));
+    const SystemAccounts accounts{kUser};
+    ExamSession session;
+    answerTwo(session, bank.path(), accounts);
+    const QString junk = home.file(QStringLiteral("notes.txt"));
+    {
+        QFile file(junk);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(8192, 'x'));
+    }
+    ASSERT_TRUE(run(QStringLiteral("cp"), {junk, bank.path()}));
+    ui.answerNext(ResultNoOrCancel);
+
+    ExamEnd end(session);
+    EXPECT_FALSE(end.writeProgress(ExamEnd::Asking::User, nullptr));
+    EXPECT_EQ(ui.messageTexts(),
+              (QStringList{QStringLiteral("The results of this exam could not be saved.\r\nThe exam database ")
+                               + bank.path()
+                               + QStringLiteral(" is damaged.\r\nAsk your administrator to restore the file from a "
+                                                "sound copy.\r\n\r\nTry again?"),
+                           QStringLiteral("The answers of this exam were not saved. They are kept and saved at your "
+                                          "next login to this exam.")}));
+    EXPECT_EQ(keptanswers::keptFiles(home.path(), kUser, QStringLiteral("EX1")).size(), 1);
+    resetStartupState();
+}
+
 // As the program ends, a file that changed under the exam takes nothing
 // either: the answers are kept for this exam, and nobody is asked.
 TEST(ExamEnd, AsTheProgramEndsAnotherExamInTheFileTakesNoAnswers)
