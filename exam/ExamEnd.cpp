@@ -1,5 +1,6 @@
 #include "exam/ExamEnd.h"
 
+#include "exam/ExamFileCheck.h"
 #include "exam/ExamProgress.h"
 #include "exam/ExamSaveCheck.h"
 #include "exam/ExamSession.h"
@@ -29,18 +30,27 @@ ExamEnd*& runningEnd()
     return running;
 }
 
+const QString kNotSaved = QStringLiteral("The results of this exam could not be saved.");
+
 QString failureText(const ProgressWriteResult& result, const QString& path)
 {
-    const QString what = QStringLiteral("The results of this exam could not be saved.");
     if (result.failure) {
         try {
             std::rethrow_exception(result.failure);
         } catch (const std::exception& error) {
-            return databaseProblemText(what, path, error, DatabaseUse::Writing);
+            return commandFailureText(kNotSaved, DatabaseFile::exam(path), error, DatabaseUse::Writing);
         } catch (...) {
         }
     }
-    return what + QStringLiteral("\r\nThe exam database ") + path + QStringLiteral(" could not be written.");
+    return kNotSaved + QStringLiteral("\r\nThe exam database ") + path + QStringLiteral(" could not be written.");
+}
+
+// The exam's file is no longer the exam at its path: nothing was written.
+QString changedFileText(const QString& path, const QString& change)
+{
+    return kNotSaved + QStringLiteral("\r\nThe exam database ") + path + QLatin1Char(' ') + change
+        + QStringLiteral(".\r\nPut this exam's file back in its place, then try again. If you do not, your answers "
+                         "are kept and saved at your next login to this exam.");
 }
 
 QString passKeptOpenText(const QString& path)
@@ -89,17 +99,30 @@ bool ExamEnd::writeProgress(Asking asking, QObject* owner)
         return true;
     using Clock = std::chrono::steady_clock;
     const Clock::time_point deadline = m_endingDeadline.value_or(Clock::now() + kEndingWriteBound);
+    bool retrying = false;
     for (;;) {
         if (asking == Asking::Nobody && m_session.ExamConn.isOpen()) {
             const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
             m_session.ExamConn.setBusyTimeout(int(std::max<qint64>(left.count(), 0)));
         }
-        const UserAccount account{m_session.launch.gQuizUserCode, m_session.launch.gQuizSysConnStr};
-        OwnExamWrite ownWrite(m_session.ExamConn);
-        const ProgressWriteResult result = UpdateProgress(
-            m_session.ExamConn, m_session.msflex, m_session.QuestionsReached, account, &m_session.bankQuestionCount);
+        // The answers go only into their own exam: a file that changed
+        // under the exam takes none, and is reopened only when the user
+        // asks to try again.
+        ProgressWriteResult result;
+        result.saved = false;
+        const QString changed = prepareExamFile(retrying, result);
+        // The file at the exam's path could not be confirmed as the exam's
+        // (a lock another program holds is waited for as a write's is).
+        const bool unconfirmed = !changed.isEmpty() || (result.failure && !heldByAnotherProgram(result));
+        if (changed.isEmpty() && !result.failure) {
+            const UserAccount account{m_session.launch.gQuizUserCode, m_session.launch.gQuizSysConnStr};
+            OwnExamWrite ownWrite(m_session.ExamConn);
+            result = UpdateProgress(m_session.ExamConn, m_session.msflex, m_session.QuestionsReached, account,
+                                    &m_session.bankQuestionCount);
+            if (result.saved)
+                ownWrite.done();
+        }
         if (result.saved) {
-            ownWrite.done();
             m_settled = true;
             if (result.passKeptOpen && asking == Asking::User)
                 ShowMessage(passKeptOpenText(m_session.ExamConn.isOpen() ? m_session.ExamConn.path()
@@ -119,26 +142,84 @@ bool ExamEnd::writeProgress(Asking asking, QObject* owner)
             return false;
         }
         if (asking == Asking::Nobody) {
-            if (heldByAnotherProgram(result) && Clock::now() < deadline) {
+            if (changed.isEmpty() && heldByAnotherProgram(result) && Clock::now() < deadline) {
                 QThread::msleep(50);
                 continue;
             }
             keepAnswers();
             return false;
         }
-        const QString path = m_session.ExamConn.isOpen() ? m_session.ExamConn.path() : m_session.launch.gQuizExamDbPath;
-        const short answer = ShowMessage(failureText(result, path) + QStringLiteral("\r\n\r\nTry again?"),
-                                         gLogin.gAppName, YesNo, owner);
+        const QString text = changed.isEmpty() ? failureText(result, examPath()) : changed;
+        const short answer = ShowMessage(text + QStringLiteral("\r\n\r\nTry again?"), gLogin.gAppName, YesNo, owner);
         // The program's end came while the question was up: it has written
         // (or tried) without asking, and nobody is left to answer.
         if (m_settled || programEnding())
             return m_settled;
-        if (answer == ResultYes)
+        if (answer == ResultYes) {
+            retrying = true;
             continue;
+        }
+        if (unconfirmed) {
+            // They belong to this exam, whose file is elsewhere or cannot be
+            // read for now.
+            keepAnswers();
+            ShowMessage(QStringLiteral("The answers of this exam were not saved. They are kept and saved at your "
+                                       "next login to this exam."),
+                        gLogin.gAppName, OneButton, owner);
+            return false;
+        }
         m_settled = true;
         ShowMessage(QStringLiteral("The answers of this exam were not saved and are lost."), gLogin.gAppName, OneButton,
                     owner);
         return false;
+    }
+}
+
+QString ExamEnd::examPath() const
+{
+    if (m_session.examFile)
+        return m_session.examFile->path;
+    return m_session.ExamConn.isOpen() ? m_session.ExamConn.path() : m_session.launch.gQuizExamDbPath;
+}
+
+QString ExamEnd::prepareExamFile(bool retrying, ProgressWriteResult& result)
+{
+    const auto failed = [&result] {
+        result.failure = std::current_exception();
+        return QString();
+    };
+    try {
+        if (!m_session.examFile && m_session.ExamConn.isOpen())
+            m_session.examFile = examFileIdentity(m_session.ExamConn);
+        if (!m_session.examFile)
+            return changedFileText(examPath(), examFileChangeInWords(ExamFileState::Missing));
+        const ExamFileIdentity identity = *m_session.examFile;
+        const ExamFileState state = m_session.ExamConn.isOpen() ? examFileState(m_session.ExamConn, identity)
+                                                                : ExamFileState::Replaced;
+        if (state == ExamFileState::Same && !m_fileChanged)
+            return {};
+        m_fileChanged = true;
+        if (!retrying || state == ExamFileState::Missing || state == ExamFileState::AnotherExam)
+            return changedFileText(identity.path, examFileChangeInWords(state));
+        // The user asked to try again: the file at the path, opened as a
+        // start opens it, when it holds this exam.
+        ReopenedExamFile reopened = reopenExamFile(identity);
+        if (reopened.state != ExamFileState::Same)
+            return changedFileText(identity.path, examFileChangeInWords(reopened.state));
+        if (const QString refusal = examSaveRefusal(reopened.connection); !refusal.isEmpty())
+            return kNotSaved + QStringLiteral("\r\nThe exam database ") + identity.path
+                + QStringLiteral(" is this exam again, but it does not pass the checks of a start:\r\n") + refusal;
+        m_session.ExamConn = std::move(reopened.connection);
+        m_session.examFile = std::move(reopened.identity);
+        m_fileChanged = false;
+        WriteLog(QStringLiteral("The exam database %1 was reopened to save the exam's answers : prepareExamFile : "
+                                "Date/Time :")
+                     .arg(QDir::toNativeSeparators(identity.path))
+                 + logDateTime());
+        return {};
+    } catch (const std::exception& error) {
+        WriteLog(QString::fromUtf8(error.what()) + QStringLiteral(" : prepareExamFile : Date/Time :") + logDateTime());
+        return failed();
     }
 }
 

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <QString>
 #include <chrono>
 #include <functional>
 #include <optional>
 
 class ExamSession;
+struct ProgressWriteResult;
 class QObject;
 
 // The end of one exam, whichever way it comes: End Exam, the activation
@@ -29,8 +31,10 @@ public:
     // there was nothing to write; false when it could not be written and the
     // user gave it up (the user was told once that the answers are lost),
     // nobody could be asked (the answers are then kept for the next login),
-    // or the user's account was removed (he is told, nothing is written or
-    // kept and the progress is settled).
+    // the exam's file changed and the user did not try again (they are
+    // kept, and he is told), or the user's account was removed (he is told,
+    // nothing is written or kept and the progress is settled). Each write
+    // first makes sure the file at the exam's path is still the exam's.
     bool writeProgress(Asking asking, QObject* owner);
     // The window closes by any other way than End Exam (which writes
     // itself): the same write, asking nobody when the program ends.
@@ -50,10 +54,18 @@ private:
     // The write failed as the program ends: the answers are kept for the
     // user's next login to the exam.
     void keepAnswers();
+    // Before a write: "" when the file at the exam's path is the exam's
+    // file (reopened when it changed and the user tries again), else why
+    // not, in words; a database error on the way goes to `result`.
+    QString prepareExamFile(bool retrying, ProgressWriteResult& result);
+    QString examPath() const;
 
     ExamSession& m_session;
     std::function<void()> m_quietClose;
     // Set as the program ends: the time by which the exam's end is done.
     std::optional<std::chrono::steady_clock::time_point> m_endingDeadline;
     bool m_settled = false;
+    // The exam's file was found changed: the connection is not written
+    // through again until the file has been reopened.
+    bool m_fileChanged = false;
 };

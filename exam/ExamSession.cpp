@@ -2,6 +2,9 @@
 
 #include "exam/QuestionSetBuilder.h"
 
+#include <stdexcept>
+#include <utility>
+
 ExamSession::ExamSession()
 {
     ChoiceLetters = {QString(),           QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"),
@@ -35,13 +38,21 @@ void ExamSession::startValues(ExamMode examMode)
 
 void ExamSession::openExamConnection(const QString& connectionString)
 {
-    if (!ExamConn.isOpen())
-        ExamConn = db::Connection::open(connectionString);
+    if (ExamConn.isOpen())
+        return;
+    db::Connection opened = db::Connection::open(connectionString);
+    ExamFileIdentity identity = examFileIdentity(opened);
+    // Another file was put at the exam's path since the login chose it.
+    if (!launch.gQuizExamCode.isEmpty() && !identity.sameExam(launch.gQuizExamCode.trimmed()))
+        throw std::runtime_error("it holds another exam than the one chosen at the login");
+    ExamConn = std::move(opened);
+    examFile = std::move(identity);
 }
 
 void ExamSession::closeExamConnection()
 {
     ExamConn.close();
+    examFile.reset();
 }
 
 int ExamSession::openCategoryRows(ExamMode examMode)

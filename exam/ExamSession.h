@@ -1,6 +1,7 @@
 #pragma once
 
 #include "exam/CategoryMap.h"
+#include "exam/ExamFileCheck.h"
 #include "exam/QuestionList.h"
 #include "exam/QuestionSetBuilder.h"
 #include "foundation/ExamMode.h"
@@ -25,7 +26,9 @@ public:
     // The start values of a load for the mode.
     void startValues(ExamMode mode);
 
-    // Opens the window's own connection to the exam database.
+    // Opens the window's own connection to the exam database and notes the
+    // file it opened (examFile). A file that holds another exam than the
+    // launch record's is refused (an error naming why).
     void openExamConnection(const QString& connectionString);
     void closeExamConnection();
     // Reads the mode's category rows into CategoryRs; returns their number.
@@ -76,6 +79,9 @@ public:
     bool ExamAborted = false;      // the load drew no question set (an end is the run's)
     bool TimeOver = false;         // the simulated exam's count-down reached zero
     db::Connection ExamConn;
+    // The file ExamConn opened, which the answers are written to only while
+    // it stands at its path holding the same exam.
+    std::optional<ExamFileIdentity> examFile;
     std::optional<int> bankQuestionCount; // the bank's questions, read with the question set
     db::ResultSet CategoryRs;
     QString PageAnswer; // the answer text last reported by the page

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/db/DbError.h"
 #include "platform/db/ErrorWords.h"
 
 #include <QString>
@@ -9,10 +10,6 @@
 // the file and what is wrong with it (db::causeInWords).
 
 using DatabaseUse = db::Access;
-
-// "<what>\r\nThe exam database <path> is in use by another program."
-QString databaseProblemText(const QString& what, const QString& path, const std::exception& error,
-                            DatabaseUse use = DatabaseUse::Reading);
 
 // The file a failed command used: "The exam database" or "The system
 // database", and its path.
@@ -25,6 +22,25 @@ struct DatabaseFile {
     static DatabaseFile system();
     static DatabaseFile system(const QString& path);
 };
+
+// A database error raised on another file than the one the caller works on
+// (the account check of a user's write reads the system database): the
+// messages below name the file it came from and how it was used, whatever
+// file the caller passes.
+class DatabaseFileError : public db::DbError {
+public:
+    DatabaseFileError(const db::DbError& error, DatabaseFile file, DatabaseUse use);
+    const DatabaseFile& file() const { return m_file; }
+    DatabaseUse use() const { return m_use; }
+
+private:
+    DatabaseFile m_file;
+    DatabaseUse m_use;
+};
+
+// "<what>\r\nThe exam database <path> is in use by another program."
+QString databaseProblemText(const QString& what, const QString& path, const std::exception& error,
+                            DatabaseUse use = DatabaseUse::Reading);
 
 // A command that failed on a database and can be tried again: what could not
 // be done, the file and why, then what the user can do about it.

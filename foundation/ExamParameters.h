@@ -20,6 +20,7 @@ struct ExamParameters {
     QString gQuizUserName;
     QString gQuizExamName;
     QString gQuizExamDbPath; // its folder holds "images" and "Scenario"
+    QString gQuizExamCode;   // the exam chosen at the login: the file must hold it
     QString gQuizFontName;
     int gQuizFontSize = 0;
     int gQuizUnusedInt = 0; // written by the launcher class; nothing reads it

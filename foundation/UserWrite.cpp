@@ -1,5 +1,6 @@
 #include "foundation/UserWrite.h"
 
+#include "foundation/DatabaseProblem.h"
 #include "foundation/SystemDatabase.h"
 
 #include <string>
@@ -44,9 +45,18 @@ UserWrite::UserWrite(db::Connection& exam, const UserAccount& account)
         return;
     // A deferred read: its shared lock holds off the delete's commit, and
     // other copies that read or write for other users go on.
-    m_system.emplace(db::Connection::open(account.systemConnStr));
-    m_system->execScript(QStringLiteral("BEGIN"));
-    if (!SystemDatabase(*m_system).hasUser(account.userCode))
+    bool known = false;
+    try {
+        m_system.emplace(db::Connection::open(account.systemConnStr));
+        m_system->execScript(QStringLiteral("BEGIN"));
+        known = SystemDatabase(*m_system).hasUser(account.userCode);
+    } catch (const db::DbError& error) {
+        // Said as the system database's failure: the exam file is sound.
+        throw DatabaseFileError(
+            error, DatabaseFile::system(db::Connection::pathFromConnectionString(account.systemConnStr)),
+            DatabaseUse::Reading);
+    }
+    if (!known)
         throw AccountRemoved(account.userCode);
 }
 

@@ -44,8 +44,8 @@ QString accountRemovedText(const QString& what);
 // AccountRemoved, nothing written) or wholly after it (the purge that
 // follows the delete removes the rows with the rest). The administrator
 // (code 0) has no account row and always writes. Database errors of either
-// file reach the caller (db::DbError); the destructor rolls back unless
-// committed.
+// file reach the caller (db::DbError; the system database's as a
+// DatabaseFileError naming it); the destructor rolls back unless committed.
 class UserWrite {
 public:
     UserWrite(db::Connection& exam, const UserAccount& account);

@@ -148,6 +148,7 @@ ExamParameters fillExamParameters(const LaunchValues& values, RandomSource& rand
     record.gQuizHours = 0;
     record.gQuizMinutes = values.minutes;
     record.gQuizExamDbPath = gLogin.gExamDbPath;
+    record.gQuizExamCode = gLogin.gExamCode;
     record.gQuizExamName = gLogin.gExamDesc;
     record.gQuizSysConnStr = gStartup.gSysConnStr;
     // A hot key that is not a number switches the cheat key off rather than

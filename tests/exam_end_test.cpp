@@ -2,7 +2,10 @@
 #include "exam/ExamSaveCheck.h"
 #include "exam/ExamSession.h"
 #include "exam/KeptAnswers.h"
+#include "foundation/FileStamp.h"
+#include "foundation/Messages.h"
 #include "foundation/SharedState.h"
+#include "foundation/UiHooks.h"
 #include "platform/db/Connection.h"
 #include "tests/support/ExamBankFixture.h"
 #include "tests/support/FailingWrites.h"
@@ -12,6 +15,9 @@
 #include "tests/support/TempHome.h"
 
 #include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <functional>
 #include <atomic>
 #include <chrono>
 #include <gtest/gtest.h>
@@ -227,6 +233,291 @@ TEST(ExamEnd, AsTheProgramEndsALockIsWaitedForAndWhatCannotBeWrittenIsKept)
         EXPECT_EQ(read.kept->answers, (std::vector<KeptAnswer>{{1, true}, {2, false}}));
     }
     resetStartupState();
+}
+
+// Message boxes answered from a script, with a step that runs as each one
+// is shown (another program acting while the user reads it).
+class SteppedUiHooks : public RecordingUiHooks {
+public:
+    std::function<void(const QString&)> inside;
+    int messageBox(const QString& text, const QString& title, int style, QObject* owner) override
+    {
+        if (inside)
+            inside(text);
+        return RecordingUiHooks::messageBox(text, title, style, owner);
+    }
+};
+
+// A bank holding exam `code` with questions 1 and 2 in category 1.
+void holdExam(ExamBankFixture& bank, const QString& code)
+{
+    bank.questions(1, 2, 1);
+    bank.conn().exec(QStringLiteral("INSERT INTO Qe_Exam (Qe_ExamCode, Qe_Exam_Desc, Qe_ValidDB) VALUES (?, ?, 1)"),
+                     {code, QStringLiteral("Exam ") + code});
+}
+
+// Question 1 answered right and 2 wrong, on the window's own connection to
+// the file at `path`, as the exam window opens it.
+void answerTwo(ExamSession& session, const QString& path, const SystemAccounts& accounts)
+{
+    session.launch.gQuizUserCode = kUser;
+    session.launch.gQuizSysConnStr = accounts.connectionString();
+    session.launch.gQuizExamCode = QStringLiteral("EX1");
+    session.openExamConnection(QStringLiteral("DBQ=") + path + QLatin1Char(';'));
+    for (int code : {1, 2}) {
+        session.msflex.addQuestion(code, 1);
+        session.msflex.setText(code, colCorrect, code == 1 ? QStringLiteral("1") : QStringLiteral("0"));
+        session.msflex.setText(code, colNoAnswer, QStringLiteral("0"));
+    }
+    session.QuestionsReached = 2;
+}
+
+int progressRows(const QString& path)
+{
+    if (!QFile::exists(path))
+        return -1;
+    return db::Connection::openFile(path).scalar(QStringLiteral("SELECT count(*) FROM Qe_Progress")).toInt();
+}
+
+bool run(const QString& program, const QStringList& args)
+{
+    return QProcess::execute(program, args) == 0;
+}
+
+// Another program moves, replaces or copies over the exam's file while the
+// exam runs. End Exam writes into no file but this exam's, says which file
+// changed, keeps the answers for this exam when the user does not try
+// again, and tries again against the file as it is then: this exam again is
+// reopened and written, another exam or none is said again.
+TEST(ExamEnd, AnswersGoOnlyIntoTheirOwnExamFileAndATryAgainTakesTheFileAsItIsNow)
+{
+    const auto changed = [](const QString& path, const char* what) {
+        return QStringLiteral("The results of this exam could not be saved.\r\nThe exam database ") + path
+            + QLatin1Char(' ') + QLatin1String(what)
+            + QStringLiteral(".\r\nPut this exam's file back in its place, then try again. If you do not, your "
+                             "answers are kept and saved at your next login to this exam.\r\n\r\nTry again?");
+    };
+    const char* replaced = "was replaced or moved by another program while in use";
+    const char* another = "now holds another exam: another program put it in this exam's place while in use";
+    const char* missing = "could not be found: another program moved or deleted it while in use";
+    const QString keptText = QStringLiteral("The answers of this exam were not saved. They are kept and saved at your "
+                                            "next login to this exam.");
+    struct Paths {
+        QString exam, other, away, original;
+    };
+    const struct {
+        const char* name;
+        std::function<bool(const Paths&)> during; // while the exam runs
+        std::function<bool(const Paths&)> atTheQuestion; // while "Try again?" is up the first time
+        std::vector<const char*> asked; // each "Try again?" in turn, all Yes; No to the last unless written
+        bool written;
+    } cases[] = {
+        {"another exam copied over the file in place",
+         [](const Paths& p) { return run(QStringLiteral("cp"), {p.other, p.exam}); }, {}, {another, another}, false},
+        {"the same, then this exam copied back in place",
+         [](const Paths& p) { return run(QStringLiteral("cp"), {p.other, p.exam}); },
+         [](const Paths& p) { return run(QStringLiteral("cp"), {p.original, p.exam}); }, {another}, true},
+        {"the file moved away and put back through a new file",
+         [](const Paths& p) {
+             return run(QStringLiteral("mv"), {p.exam, p.away}) && run(QStringLiteral("cp"), {p.away, p.exam});
+         },
+         {}, {replaced}, true},
+        {"the file moved away", [](const Paths& p) { return run(QStringLiteral("mv"), {p.exam, p.away}); }, {},
+         {missing, missing}, false},
+        {"another exam's file put in its place",
+         [](const Paths& p) {
+             return run(QStringLiteral("cp"), {p.other, p.away}) && run(QStringLiteral("mv"), {p.away, p.exam});
+         },
+         {}, {replaced, another}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempHome home;
+        SteppedUiHooks ui;
+        gLogin.gAppName = QStringLiteral("Ziduver Test");
+        gStartup.gSysDbPath = home.file(QStringLiteral("Ziduver.QZR"));
+        gLogin.gExamCode = QStringLiteral("EX1");
+        ExamBankFixture bank;
+        holdExam(bank, QStringLiteral("EX1"));
+        ExamBankFixture otherBank;
+        holdExam(otherBank, QStringLiteral("EX2"));
+        const Paths paths{bank.path(), otherBank.path(), home.file(QStringLiteral("away.qzr")),
+                          home.file(QStringLiteral("original.qzr"))};
+        ASSERT_TRUE(QFile::copy(paths.exam, paths.original));
+        const SystemAccounts accounts{kUser};
+        ExamSession session;
+        answerTwo(session, paths.exam, accounts);
+        const std::optional<FileStamp> before = fileStampOf(paths.exam);
+
+        ASSERT_TRUE(c.during(paths));
+        if (QByteArray(c.name).contains("in place")) {
+            const std::optional<FileStamp> after = fileStampOf(paths.exam);
+            ASSERT_TRUE(before && after && before->sameFile(*after)) << "the same file, another exam in it";
+        }
+        int shown = 0;
+        ui.inside = [&](const QString&) {
+            if (shown++ == 0 && c.atTheQuestion) {
+                EXPECT_TRUE(c.atTheQuestion(paths));
+            }
+        };
+        for (size_t i = 0; i < c.asked.size(); ++i)
+            ui.answerNext(c.written || i + 1 < c.asked.size() ? ResultYes : ResultNoOrCancel);
+
+        ExamEnd end(session);
+        EXPECT_EQ(end.writeProgress(ExamEnd::Asking::User, nullptr), c.written);
+        EXPECT_TRUE(end.settled());
+
+        QStringList expected;
+        for (const char* what : c.asked)
+            expected << changed(paths.exam, what);
+        if (!c.written)
+            expected << keptText;
+        EXPECT_EQ(ui.messageTexts(), expected);
+        if (QFile::exists(paths.exam)) {
+            EXPECT_EQ(progressRows(paths.exam), c.written ? 2 : 0) << "the file at the exam's path";
+        }
+        EXPECT_EQ(progressRows(paths.other), 0);
+        if (QFile::exists(paths.away)) {
+            EXPECT_EQ(progressRows(paths.away), 0) << "a file moved away is no longer the exam's";
+        }
+        if (c.written) {
+            EXPECT_EQ(db::Connection::openFile(paths.exam).scalar(QStringLiteral("SELECT Qe_ExamCode FROM Qe_Exam")),
+                      QVariant(QStringLiteral("EX1")));
+        }
+        const QStringList kept = keptanswers::keptFiles(home.path(), kUser, QStringLiteral("EX1"));
+        if (c.written) {
+            EXPECT_TRUE(kept.isEmpty());
+            continue;
+        }
+        ASSERT_EQ(kept.size(), 1);
+        const keptanswers::Decoded read = keptanswers::readFile(kept[0], kUser, QStringLiteral("EX1"));
+        ASSERT_TRUE(read.kept) << read.problem.toStdString();
+        EXPECT_EQ(read.kept->answers, (std::vector<KeptAnswer>{{1, true}, {2, false}}));
+    }
+    resetStartupState();
+}
+
+// Another program wrote over the exam's file in place with what is no
+// database at all: the user is told the file is damaged, and the answers,
+// which cannot go into it, are kept for this exam rather than given up.
+TEST(ExamEnd, AFileOverwrittenWithNoDatabaseKeepsTheAnswers)
+{
+    TempHome home;
+    RecordingUiHooks ui;
+    gLogin.gAppName = QStringLiteral("Ziduver Test");
+    gStartup.gSysDbPath = home.file(QStringLiteral("Ziduver.QZR"));
+    gLogin.gExamCode = QStringLiteral("EX1");
+    ExamBankFixture bank;
+    holdExam(bank, QStringLiteral("EX1"));
+    const SystemAccounts accounts{kUser};
+    ExamSession session;
+    answerTwo(session, bank.path(), accounts);
+    const QString junk = home.file(QStringLiteral("notes.txt"));
+    {
+        QFile file(junk);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(8192, 'x'));
+    }
+    ASSERT_TRUE(run(QStringLiteral("cp"), {junk, bank.path()}));
+    ui.answerNext(ResultNoOrCancel);
+
+    ExamEnd end(session);
+    EXPECT_FALSE(end.writeProgress(ExamEnd::Asking::User, nullptr));
+    EXPECT_EQ(ui.messageTexts(),
+              (QStringList{QStringLiteral("The results of this exam could not be saved.\r\nThe exam database ")
+                               + bank.path()
+                               + QStringLiteral(" is damaged.\r\nAsk your administrator to restore the file from a "
+                                                "sound copy.\r\n\r\nTry again?"),
+                           QStringLiteral("The answers of this exam were not saved. They are kept and saved at your "
+                                          "next login to this exam.")}));
+    EXPECT_EQ(keptanswers::keptFiles(home.path(), kUser, QStringLiteral("EX1")).size(), 1);
+    resetStartupState();
+}
+
+// As the program ends, a file that changed under the exam takes nothing
+// either: the answers are kept for this exam, and nobody is asked.
+TEST(ExamEnd, AsTheProgramEndsAnotherExamInTheFileTakesNoAnswers)
+{
+    TempHome home;
+    RecordingUiHooks ui;
+    gStartup.gSysDbPath = home.file(QStringLiteral("Ziduver.QZR"));
+    gLogin.gExamCode = QStringLiteral("EX1");
+    ExamBankFixture bank;
+    holdExam(bank, QStringLiteral("EX1"));
+    ExamBankFixture otherBank;
+    holdExam(otherBank, QStringLiteral("EX2"));
+    const SystemAccounts accounts{kUser};
+    ExamSession session;
+    answerTwo(session, bank.path(), accounts);
+    ASSERT_TRUE(run(QStringLiteral("cp"), {otherBank.path(), bank.path()}));
+
+    ExamEnd end(session);
+    EXPECT_FALSE(end.writeProgress(ExamEnd::Asking::Nobody, nullptr));
+    EXPECT_TRUE(ui.messageTexts().isEmpty());
+    EXPECT_EQ(progressRows(bank.path()), 0);
+    EXPECT_EQ(keptanswers::keptFiles(home.path(), kUser, QStringLiteral("EX1")).size(), 1);
+    resetStartupState();
+}
+
+// The exam window's connection is refused when the file at the path holds
+// another exam than the login chose.
+TEST(ExamEnd, TheExamWindowOpensOnlyTheExamChosen)
+{
+    ExamBankFixture bank;
+    holdExam(bank, QStringLiteral("ex1 "));
+    ExamSession session;
+    session.launch.gQuizExamCode = QStringLiteral("EX2");
+    EXPECT_THROW(session.openExamConnection(bank.connectionString()), std::exception);
+    EXPECT_FALSE(session.ExamConn.isOpen());
+    session.launch.gQuizExamCode = QStringLiteral("EX1");
+    session.openExamConnection(bank.connectionString());
+    ASSERT_TRUE(session.examFile);
+    EXPECT_EQ(session.examFile->examCode, QStringLiteral("ex1"));
+}
+
+// End Exam's write checks the user's account in the system database: a
+// failure there is told as the system database's, with what to do, never as
+// the exam database's (whose file is sound).
+TEST(ExamEnd, AFailureOfTheSystemDatabaseIsToldAsTheSystemDatabases)
+{
+    const struct {
+        const char* name;
+        bool damaged;
+        const char* why;
+    } cases[] = {
+        {"held by another program", false,
+         " is in use by another program.\r\nClose the other program that uses it, then try again."},
+        {"its header overwritten", true, " is damaged.\r\nAsk your administrator to restore the file from a sound copy."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempHome home;
+        RecordingUiHooks ui;
+        gLogin.gAppName = QStringLiteral("Ziduver Test");
+        ExamBankFixture bank;
+        holdExam(bank, QStringLiteral("EX1"));
+        const SystemAccounts accounts{kUser};
+        ExamSession session;
+        answerTwo(session, bank.path(), accounts);
+        std::optional<db::Connection> holder;
+        if (c.damaged) {
+            QFile file(accounts.path());
+            ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+            ASSERT_EQ(file.write("not a database!!"), 16);
+        } else {
+            holder.emplace(db::Connection::openFile(accounts.path()));
+            holder->exec(QStringLiteral("BEGIN EXCLUSIVE"));
+        }
+        ui.answerNext(ResultNoOrCancel);
+
+        ExamEnd end(session);
+        EXPECT_FALSE(end.writeProgress(ExamEnd::Asking::User, nullptr));
+        ASSERT_FALSE(ui.messageTexts().isEmpty());
+        EXPECT_EQ(ui.messageTexts().first(),
+                  QStringLiteral("The results of this exam could not be saved.\r\nThe system database ")
+                      + accounts.path() + QLatin1String(c.why) + QStringLiteral("\r\n\r\nTry again?"));
+        EXPECT_EQ(progressRows(bank.path()), 0);
+    }
 }
 
 } // namespace

@@ -821,7 +821,7 @@ TEST_F(ExamFlowTest, AFailedEndExamWriteKeepsTheExamAndWritesAgainWhenAsked)
         settle();
         EXPECT_EQ(asked, retry ? 2 : 1);
         EXPECT_EQ(ui.count(lost), retry ? 0 : 1);
-        EXPECT_EQ(results, 1);
+        EXPECT_EQ(results, retry ? 1 : 0) << "no result for answers that were not saved";
         EXPECT_EQ(returns, 1);
         EXPECT_EQ(frmZiduver::running(), nullptr);
         EXPECT_EQ(bank.conn().scalar(QStringLiteral("SELECT count(*) FROM Qe_Progress")).toInt(), retry ? 1 : 0);

@@ -619,3 +619,69 @@ TEST(ProgramEnd, AnswersThatALockHeldElsewhereStopsAreKeptAndWrittenAtTheNextLog
     EXPECT_TRUE(again.endWith(SIGTERM, 5000));
 }
 
+
+// Another program changes the exam's file while a pretest runs. Another
+// exam copied over it in place (the same file, another exam in it) takes no
+// answers: End Exam asks to try again, and No keeps them for this exam and
+// opens no result window. The file moved away and put back through a new
+// file is this exam again: Yes reopens it, writes, and the result opens.
+TEST(ProgramEnd, EndExamWritesOnlyIntoItsOwnExamFileAndTryAgainTakesTheFileAsItIsNow)
+{
+    if (!xServerUnavailable().isEmpty())
+        GTEST_SKIP() << xServerUnavailable().toStdString();
+    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
+        GTEST_SKIP() << "xdotool is not installed (make deps)";
+
+    const QString progress = QStringLiteral("SELECT Correct + Wrong, NoAns, pass FROM Qe_Progress WHERE userid = 2");
+    for (const bool anotherExam : {true, false}) {
+        SCOPED_TRACE(anotherExam ? "another exam copied over in place" : "moved away and put back");
+        SampleHome home;
+        const QString other = home.dir.filePath(QStringLiteral("other.qzr"));
+        const QString away = home.dir.filePath(QStringLiteral("away.qzr"));
+        ASSERT_TRUE(QFile::copy(home.examPath, other));
+        db::Connection::openFile(other).exec(QStringLiteral("UPDATE Qe_Exam SET Qe_ExamCode = 'NET202'"));
+
+        ProgramRun run(home);
+        ASSERT_FALSE(run.mainWindow().isEmpty());
+        ProgramRun::key(QStringLiteral("alt+e"));
+        const QString exam = run.examWindow("Mode : Pretest");
+        ASSERT_FALSE(exam.isEmpty());
+        ASSERT_TRUE(run.chooseFirstAnswer(exam));
+        if (anotherExam) {
+            ASSERT_EQ(QProcess::execute(QStringLiteral("cp"), {other, home.examPath}), 0);
+        } else {
+            ASSERT_EQ(QProcess::execute(QStringLiteral("mv"), {home.examPath, away}), 0);
+            ASSERT_EQ(QProcess::execute(QStringLiteral("cp"), {away, home.examPath}), 0);
+        }
+        ProgramRun::key(QStringLiteral("alt+e"));
+        ASSERT_FALSE(run.nextWindow().isEmpty()) << "Do you want to end exam?";
+        ProgramRun::key(QStringLiteral("Return"));
+        ASSERT_FALSE(run.nextWindow().isEmpty()) << "the file that changed is named, and Try again? asked";
+        const auto resultShown = [&] {
+            for (const QString& window : run.visibleWindows())
+                if (xdotool({QStringLiteral("getwindowname"), window}).contains(QLatin1String("[Pretest]")))
+                    return true;
+            return false;
+        };
+        EXPECT_FALSE(resultShown());
+        if (anotherExam) {
+            ProgramRun::key(QStringLiteral("Escape"));
+            ASSERT_FALSE(run.nextWindow().isEmpty()) << "the answers are kept";
+            ProgramRun::key(QStringLiteral("Return"));
+            // Back at the main window, with no result.
+            EXPECT_TRUE(waitFor([&] { return run.visibleWindows().size() == 1; }, 15000));
+            EXPECT_FALSE(resultShown());
+            EXPECT_EQ(home.rows(progress), QString()) << "nothing in the other exam";
+            EXPECT_EQ(home.rows(QStringLiteral("SELECT Qe_ExamCode FROM Qe_Exam")), QStringLiteral("NET202 "));
+            EXPECT_EQ(home.keptFiles().size(), 1);
+        } else {
+            ProgramRun::key(QStringLiteral("Return"));
+            EXPECT_TRUE(waitFor(resultShown, 15000)) << "the answers are saved, and the result opens";
+            EXPECT_EQ(home.rows(progress), QStringLiteral("1:0:0 "));
+            EXPECT_EQ(db::Connection::openFile(away).scalar(QStringLiteral("SELECT count(*) FROM Qe_Progress")),
+                      QVariant(0));
+            EXPECT_TRUE(home.keptFiles().isEmpty());
+        }
+        EXPECT_TRUE(run.endWith(SIGTERM, 15000));
+    }
+}

@@ -11,6 +11,7 @@
 #include "tests/support/TempHome.h"
 
 #include <QDate>
+#include <QFile>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -148,6 +149,30 @@ TEST_F(UserWrites, ALiveAccountWritesAndAnUnreadableSystemDatabaseWritesNothing)
     EXPECT_TRUE(
         notestore::SaveNote(bank.connectionString(), accounts.account(0), 1, QStringLiteral("admin"), kDay, words))
         << words.toStdString();
+}
+
+// A system database whose header another program overwrote fails every
+// write's account check: the user is told that file failed, never the exam
+// database, which is sound, and nothing is written.
+TEST_F(UserWrites, ADamagedSystemDatabaseIsNamedAsTheFileThatFailed)
+{
+    {
+        QFile file(accounts.path());
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_EQ(file.write("not a database!!"), 16);
+    }
+    const QString before = userRows();
+    for (const WritePath& path : writePaths()) {
+        SCOPED_TRACE(path.name);
+        QString words;
+        EXPECT_FALSE(path.write(accounts.account(kUser), words));
+        EXPECT_EQ(userRows(), before);
+        if (QByteArray(path.name).contains("note")) {
+            EXPECT_EQ(words, QStringLiteral("The note could not be saved.\r\nThe system database ") + accounts.path()
+                          + QStringLiteral(" is damaged.\r\nAsk your administrator to restore the file from a "
+                                           "sound copy."));
+        }
+    }
 }
 
 // While a write for the user runs, the administrator's delete cannot commit:

@@ -128,8 +128,10 @@ void frmZiduver::cmdEndExam_Click()
         }
         ended = true;
         session.EndDeclined = false;
-        m_end.writeProgress(ExamEnd::Asking::User, this);
-        if (session.mode == ExamMode::Simulated || session.mode == ExamMode::Test) {
+        // No result for answers that were not saved: it would read as if
+        // they were.
+        const bool saved = m_end.writeProgress(ExamEnd::Asking::User, this);
+        if (saved && (session.mode == ExamMode::Simulated || session.mode == ExamMode::Test)) {
             session.ExamPassed = false;
             // The result reads the list while the exam window is still there.
             modalCall([this] { ResultWindowLink::open(session, this); });
