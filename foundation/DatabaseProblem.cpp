@@ -2,6 +2,9 @@
 
 #include "foundation/SharedState.h"
 #include "platform/db/Connection.h"
+#include "platform/db/DbError.h"
+
+#include <sqlite3.h>
 
 QString databaseProblemText(const QString& what, const QString& path, const std::exception& error, DatabaseUse use)
 {
@@ -29,4 +32,13 @@ QString commandFailureText(const QString& what, const DatabaseFile& file, const 
 {
     return what + QStringLiteral("\r\n") + db::problemInWords(file.kind, file.path, error, use)
         + QStringLiteral("\r\n") + db::adviceInWords(error, use);
+}
+
+bool fileCouldNotBeRead(const std::exception& error)
+{
+    const auto* dbError = dynamic_cast<const db::DbError*>(&error);
+    if (!dbError)
+        return false;
+    return dbError->errorClass() == db::ErrorClass::Busy || dbError->errorClass() == db::ErrorClass::CannotOpen
+        || (dbError->sqliteCode() & 0xff) == SQLITE_IOERR;
 }
