@@ -314,6 +314,16 @@ void frmAdminPref::grdListExams_ItemClick(QTreeWidgetItem* item)
 {
     if (!item || item->data(0, Qt::UserRole).toString().isEmpty())
         return;
+    // Each user's right is read with his row, as the list shows it. Read
+    // first: when the system database cannot be read the panel stays with
+    // the exam it showed (or the browsed one waiting), and the list with it.
+    try {
+        m_userTicks->tickAdmittedTo(item->text(0).trimmed());
+    } catch (...) {
+        const QSignalBlocker block(grdListExams);
+        grdListExams->setCurrentItem(itemWithCode(grdListExams, lblExamCode->text()));
+        throw;
+    }
     // Showing an attached exam ends the wait of a browsed one: each tick now
     // writes at once.
     cmdSelectAll->setEnabled(false);
@@ -322,8 +332,6 @@ void frmAdminPref::grdListExams_ItemClick(QTreeWidgetItem* item)
     txtNewDataPath->setText(item->text(2));
     lblExamCode->setText(item->text(0));
     lblExamDesc->setText(item->text(1));
-    // Each user's right is read with his row, as the list shows it.
-    m_userTicks->tickAdmittedTo(item->text(0).trimmed());
     grdUserList->setEnabled(true);
 }
 
