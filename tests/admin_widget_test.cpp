@@ -700,6 +700,38 @@ TEST_F(AdminWindow, AnExamClickedWhileAnotherProgramHoldsTheSystemDatabaseKeepsT
     });
 }
 
+// Rows a list reads only when it draws them (a page beyond the first), while
+// another program holds the system database: they say they could not be
+// read, and a message names the file, why and what to do.
+TEST_F(AdminWindow, RowsDrawnWhileAnotherProgramHoldsTheSystemDatabaseSaySoAndAMessageSaysWhy)
+{
+    {
+        SystemDatabase rows(system);
+        db::Transaction transaction(system);
+        for (int i = 1; i <= 70; ++i)
+            rows.addUser({QStringLiteral("x%1").arg(i, 2, 10, QLatin1Char('0')), QStringLiteral("pw")});
+        transaction.commit();
+    }
+    runWindow([&](frmAdminPref& w) {
+        w.tabPreference->setCurrentIndex(2);
+        ui.clear();
+        QStringList shown;
+        {
+            const OtherProgramLock lock(fixture->systemDbPath());
+            shown = texts(w.grdUserList);
+        }
+        settle(20);
+        ASSERT_EQ(shown.size(), 72);
+        EXPECT_EQ(shown.first(), QStringLiteral("Ann[ ann ]")) << "the page read before stays";
+        EXPECT_EQ(shown.last(), QStringLiteral("(could not be read)"));
+        EXPECT_EQ(ui.messageTexts(),
+                  QStringList{QStringLiteral("The list of users could not be read.\r\nThe system database ")
+                              + fixture->systemDbPath()
+                              + QStringLiteral(" is in use by another program.\r\nClose the other program that uses "
+                                               "it, then try again.")});
+    });
+}
+
 // The same on the administrative settings: the new password stays typed and
 // the chosen user mode keeps the window open; a purge names the exam that
 // another program holds.
