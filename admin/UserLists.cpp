@@ -339,7 +339,7 @@ QVariant UserTickModel::data(const QModelIndex& index, int role) const
     const ListedUsers::Row& user = shown(index.row());
     if (m_users.failed(index.row()))
         return role == Qt::DisplayRole && index.column() == colName ? QVariant(QString::fromLatin1(kRowNotRead))
-                                                                  : QVariant();
+                                                                    : QVariant();
     if (isEmptyRow(user))
         return {};
     if (role == Qt::CheckStateRole)

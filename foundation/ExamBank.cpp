@@ -471,8 +471,8 @@ std::vector<ExamBank::PoolQuestion> poolRows(const db::ResultSet& rows, const QS
     std::vector<ExamBank::PoolQuestion> pool;
     pool.reserve(size_t(rows.recordCount()));
     for (const db::Row& row : rows)
-        pool.push_back({drawnQuestionCode(row.value(0), path), wholeNumber(row.value(1)), 0,
-                        wholeNumber(row.value(2)), row.isNull(2)});
+        pool.push_back({drawnQuestionCode(row.value(0), path), wholeNumber(row.value(1)), 0, wholeNumber(row.value(2)),
+                        row.isNull(2)});
     return pool;
 }
 
@@ -504,11 +504,11 @@ bool ExamBank::questionCodesCanRepeat()
 
 std::vector<ExamBank::PoolQuestion> ExamBank::practicePoolRepeatedCodes()
 {
-    return poolRows(m_conn.query(
-        QStringLiteral("SELECT a.Qq_QuestCode, a.Qq_TypeCode, a.Qq_CatCode FROM Qe_QuestionsHead a "
-                       "WHERE a.Qq_QuestCode IN (SELECT Qq_QuestCode FROM Qe_QuestionsHead "
-                       "GROUP BY Qq_QuestCode HAVING count(*) > 1) AND ")
-            + QLatin1String(kInPracticePool)),
+    return poolRows(
+        m_conn.query(QStringLiteral("SELECT a.Qq_QuestCode, a.Qq_TypeCode, a.Qq_CatCode FROM Qe_QuestionsHead a "
+                                    "WHERE a.Qq_QuestCode IN (SELECT Qq_QuestCode FROM Qe_QuestionsHead "
+                                    "GROUP BY Qq_QuestCode HAVING count(*) > 1) AND ")
+                     + QLatin1String(kInPracticePool)),
         m_conn.path());
 }
 
@@ -666,8 +666,8 @@ std::vector<ExamBank::CategoryQuestions> ExamBank::categoriesWithQuestionCounts(
     for (const db::Row& row : m_conn.query(
              QStringLiteral("SELECT c.Qc_catcode, c.Qc_cat_desc, (SELECT count(q.Qq_QuestCode) FROM Qe_QuestionsHead q "
                             "WHERE q.Qq_CatCode = c.Qc_catcode) FROM Qe_Category c ORDER BY c.Qc_catcode, c.rowid")))
-        categories.push_back({row.isNull(0) ? std::nullopt : std::optional<int>(wholeNumber(row.value(0))),
-                              row.text(1), wholeNumber(row.value(2))});
+        categories.push_back({row.isNull(0) ? std::nullopt : std::optional<int>(wholeNumber(row.value(0))), row.text(1),
+                              wholeNumber(row.value(2))});
     return categories;
 }
 

@@ -272,10 +272,9 @@ bool inProgramDataFolder(const QString& path)
     const QString dataFolder = programFile(QStringLiteral("Data"));
     // As the names stand and as the links resolve: a file that is not there
     // has no resolved name.
-    for (const auto& [place, data] :
-         {std::pair{QDir::cleanPath(QFileInfo(path).absoluteFilePath()),
-                    QDir::cleanPath(QFileInfo(dataFolder).absoluteFilePath())},
-          std::pair{samePlace(path), samePlace(dataFolder)}})
+    for (const auto& [place, data] : {std::pair{QDir::cleanPath(QFileInfo(path).absoluteFilePath()),
+                                                QDir::cleanPath(QFileInfo(dataFolder).absoluteFilePath())},
+                                      std::pair{samePlace(path), samePlace(dataFolder)}})
         if (place.startsWith(data + QLatin1Char('/')))
             return true;
     return false;
@@ -374,9 +373,8 @@ DiscoveryResult ReadRegCurrentDB(SessionExams& session)
             QString& reason = refusal.reason;
             // An exam attached before whose file cannot be read now (in use,
             // not there, unreadable) keeps its row, and so its rights.
-            if (const SystemDatabase::AttachedExam* kept = candidate.attachedBefore;
-                kept && refusal.unreadable && !gDiscovery.gDuplicateExamFlag && !kept->code.isEmpty()
-                && !system.hasExam(kept->code)) {
+            if (const SystemDatabase::AttachedExam* kept = candidate.attachedBefore; kept && refusal.unreadable
+                && !gDiscovery.gDuplicateExamFlag && !kept->code.isEmpty() && !system.hasExam(kept->code)) {
                 gDiscovery.gInvalidDbFlag = false;
                 if (QFileInfo::exists(kept->path))
                     keepAttached(*kept, tried, reason);
@@ -441,7 +439,7 @@ DiscoveryResult ReadRegCurrentDB(SessionExams& session)
                       + QStringLiteral(" No of exams ") + QString::number(files.size() + 1));
             // The reasons come with the refusal, as the discard message gives them.
             ShowMessage(failures > 0 ? QStringLiteral("No Compatible Exam Data folder. Application cannot proceed!")
-                                           + (message.isEmpty() ? QString() : kCrLf + message)
+                                + (message.isEmpty() ? QString() : kCrLf + message)
                                      : QStringLiteral("No Exam Data folder. Application cannot proceed!"),
                         gLogin.gAppName, OneButton);
             return DiscoveryResult::NoExamAttached;

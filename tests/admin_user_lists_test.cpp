@@ -237,8 +237,9 @@ TEST_F(UserListsTest, RightsThatCannotBeReadLeaveTheListAsItWas)
 
     system.exec(QStringLiteral("ALTER TABLE Bq_User_Away RENAME TO Bq_User"));
     model.tickAdmittedTo(QStringLiteral("EXB"));
-    EXPECT_EQ(shown(), (QStringList{"First 1[ u1 ]", "First 2[ u2 ] +",
-                                    QStringLiteral("First %1[ u%1 ]").arg(ListedUsers::kPageRows + 1)}));
+    EXPECT_EQ(shown(),
+              (QStringList{"First 1[ u1 ]", "First 2[ u2 ] +",
+                           QStringLiteral("First %1[ u%1 ]").arg(ListedUsers::kPageRows + 1)}));
 }
 
 } // namespace

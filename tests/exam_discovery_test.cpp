@@ -1,6 +1,6 @@
 #include "foundation/DebugLog.h"
-#include "foundation/LoginRules.h"
 #include "foundation/ExamDiscovery.h"
+#include "foundation/LoginRules.h"
 #include "foundation/ProgramFolder.h"
 #include "foundation/SharedState.h"
 #include "foundation/SystemDatabase.h"
@@ -66,13 +66,15 @@ TEST_F(ExamDiscovery, RebuildsTheAttachedExamsFromTheDataFolder)
     }
 
     EXPECT_EQ(ReadRegCurrentDB(), DiscoveryResult::Rebuilt);
-    EXPECT_EQ(fixture.attachedExams(), (QStringList{row("NET1", "Networks/net.qzr"), "OUT1|/elsewhere/out.qzr",
-                                                    row("SEC1", "Security/sec.QZR")}));
+    EXPECT_EQ(
+        fixture.attachedExams(),
+        (QStringList{row("NET1", "Networks/net.qzr"), "OUT1|/elsewhere/out.qzr", row("SEC1", "Security/sec.QZR")}));
     auto system = fixture.openSystem();
     EXPECT_EQ(system.scalar(QStringLiteral("SELECT be_desc FROM Bq_Exam WHERE Be_Exam_Code = 'SEC1'")),
               QVariant("Exam"));
-    EXPECT_EQ(ui.messageTexts(), QStringList{QStringLiteral("Following Exam(s) cannot be used this time and stay "
-                                                            "attached \r/elsewhere/out.qzr (could not be found)")});
+    EXPECT_EQ(ui.messageTexts(),
+              QStringList{QStringLiteral("Following Exam(s) cannot be used this time and stay "
+                                         "attached \r/elsewhere/out.qzr (could not be found)")});
     EXPECT_EQ(ui.processEventsCalls(), 1);
     ASSERT_FALSE(ui.busyCalls().empty());
     EXPECT_TRUE(ui.busyCalls().front());
@@ -175,8 +177,9 @@ TEST_F(ExamDiscovery, ExamsAttachedBeforeStayAndKeepTheirCodes)
         ui.clear();
         SessionExams session;
         EXPECT_EQ(ReadRegCurrentDB(session), DiscoveryResult::Rebuilt);
-        EXPECT_EQ(fixture.attachedExams(), (QStringList{QStringLiteral("EX1|") + real, QStringLiteral("GONE|") + gone,
-                                                        QStringLiteral("OUT1|") + outside}));
+        EXPECT_EQ(fixture.attachedExams(),
+                  (QStringList{QStringLiteral("EX1|") + real, QStringLiteral("GONE|") + gone,
+                               QStringLiteral("OUT1|") + outside}));
         EXPECT_EQ(session.leftOutCodes, QStringList{QStringLiteral("GONE")});
         const QString broken = start == 1 ? QStringLiteral("\rFollowing Exam(s) will be discarded \rbroken.qzr (is damaged)")
                                           : QString(); // no longer attached: not tried again
@@ -234,9 +237,10 @@ TEST_F(ExamDiscovery, NothingToAttach)
     home.write(QStringLiteral("Data/text/text.qzr"), "not a database");
     EXPECT_EQ(ReadRegCurrentDB(), DiscoveryResult::NoExamAttached);
     EXPECT_EQ(ui.messageTexts().last(),
-              kNoneCompatible + QStringLiteral("\r\nInvalid Exam database found.\rFollowing Exam(s) will be discarded "
-                                               "\rbad.qzr (has a table Qe_Exam unlike the program's layout)\r"
-                                               "Following Exam(s) will be discarded \rtext.qzr (is damaged)"));
+              kNoneCompatible
+                  + QStringLiteral("\r\nInvalid Exam database found.\rFollowing Exam(s) will be discarded "
+                                   "\rbad.qzr (has a table Qe_Exam unlike the program's layout)\r"
+                                   "Following Exam(s) will be discarded \rtext.qzr (is damaged)"));
     EXPECT_TRUE(fixture.attachedExams().isEmpty());
     EXPECT_FALSE(ui.busy());
 }
@@ -432,7 +436,8 @@ TEST_F(ExamDiscovery, LockedDatabaseAndApostrophes)
 // file with its reason, as the discard message gives them.
 TEST_F(ExamDiscovery, TheRefusalOfTheOnlyExamSaysWhy)
 {
-    const QString only = fixture.createDataExam(QStringLiteral("big"), QStringLiteral("big.qzr"), exam(QStringLiteral("BIG")));
+    const QString only =
+        fixture.createDataExam(QStringLiteral("big"), QStringLiteral("big.qzr"), exam(QStringLiteral("BIG")));
     db::Connection::openFile(only).exec(QStringLiteral("INSERT INTO Qe_QuestionsHead (Qq_QuestCode) VALUES (?)"),
                                         {qint64(2147483648LL)});
     EXPECT_EQ(ReadRegCurrentDB(), DiscoveryResult::NoExamAttached);
@@ -450,7 +455,8 @@ TEST_F(ExamDiscovery, TheRefusalOfTheOnlyExamSaysWhy)
 // is the only exam, the program cannot proceed, says why, and keeps it.
 TEST_F(ExamDiscovery, AnExamOutsideDataThatCannotBeOpenedStaysAttached)
 {
-    const QString inData = fixture.createDataExam(QStringLiteral("a"), QStringLiteral("a.qzr"), exam(QStringLiteral("A")));
+    const QString inData =
+        fixture.createDataExam(QStringLiteral("a"), QStringLiteral("a.qzr"), exam(QStringLiteral("A")));
     const QString outside =
         fixture.createExam(QStringLiteral("Share/out.qzr"), exam(QStringLiteral("OUT1"), QStringLiteral("Outside")));
     const QString away = home.file(QStringLiteral("Share/out.qzr.away"));
@@ -523,8 +529,9 @@ TEST_F(ExamDiscovery, AnExamOutsideDataThatCannotBeOpenedStaysAttached)
             EXPECT_TRUE(ui.messageTexts().isEmpty()) << ui.messageTexts().join('|').toStdString();
             EXPECT_TRUE(next.leftOutCodes.isEmpty());
             EXPECT_EQ(fixture.attachedExams(), onlyExam ? QStringList{bothAttached[1]} : bothAttached);
-            EXPECT_EQ(listed(next), onlyExam ? QStringList{QStringLiteral("OUT1")}
-                                             : (QStringList{QStringLiteral("A"), QStringLiteral("OUT1")}));
+            EXPECT_EQ(listed(next),
+                      onlyExam ? QStringList{QStringLiteral("OUT1")}
+                               : (QStringList{QStringLiteral("A"), QStringLiteral("OUT1")}));
             EXPECT_EQ(rights(), rightsBefore);
         }
     }
@@ -622,8 +629,9 @@ TEST_F(ExamDiscovery, AWriteFailingHalfWayDiscardsItsExamOrLeavesTheListAsItWas)
     }
     // The seam is gone with its object.
     EXPECT_EQ(ReadRegCurrentDB(), DiscoveryResult::Rebuilt);
-    EXPECT_EQ(fixture.attachedExams(), (QStringList{row("A", "a/a.qzr"), row("B", "b/b.qzr"), row("C", "c/c.qzr"),
-                                                    row("D", "d/d.qzr"), "OLD1|/old/one.qzr"}))
+    EXPECT_EQ(fixture.attachedExams(),
+              (QStringList{row("A", "a/a.qzr"), row("B", "b/b.qzr"), row("C", "c/c.qzr"), row("D", "d/d.qzr"),
+                           "OLD1|/old/one.qzr"}))
         << "the one attached from outside Data stays while its file is away";
 }
 

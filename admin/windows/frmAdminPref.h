@@ -217,6 +217,6 @@ private:
     bool m_busy = false;
     bool m_rightsOpen = false;
     bool m_changeExam = false;
-    bool m_listReadTold = false; // a list's failed read is being told
+    bool m_listReadTold = false;   // a list's failed read is being told
     bool m_quietRowChange = false; // the window moves flexUser's row itself
 };
