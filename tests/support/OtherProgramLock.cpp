@@ -1,59 +1,45 @@
 #include "tests/support/OtherProgramLock.h"
 
+#include <cstring>
+#include <fcntl.h>
 #include <poll.h>
-#include <sqlite3.h>
+#include <spawn.h>
 #include <stdexcept>
 #include <sys/wait.h>
 #include <unistd.h>
 
-namespace {
-
-// The child: only the C library and SQLite, nothing of the parent's objects.
-[[noreturn]] void holdLock(const QByteArray& path, int toParent, int fromParent)
-{
-    sqlite3* db = nullptr;
-    char ok = 0;
-    if (sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
-        sqlite3_busy_timeout(db, 10000);
-        ok = sqlite3_exec(db, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) == SQLITE_OK ? 1 : 0;
-    }
-    (void)!write(toParent, &ok, 1);
-    // Until the parent writes, closes its end or dies; at most two minutes.
-    pollfd wait{fromParent, POLLIN, 0};
-    poll(&wait, 1, 120000);
-    if (ok)
-        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
-    sqlite3_close(db);
-    _exit(0);
-}
-
-} // namespace
+extern char** environ;
 
 OtherProgramLock::OtherProgramLock(const QString& path)
 {
-    int up[2], down[2];
-    if (pipe(up) != 0)
+    int input[2], output[2];
+    if (pipe2(input, O_CLOEXEC) != 0)
         throw std::runtime_error("no pipe for the locking program");
-    if (pipe(down) != 0) {
-        close(up[0]);
-        close(up[1]);
+    if (pipe2(output, O_CLOEXEC) != 0) {
+        close(input[0]);
+        close(input[1]);
         throw std::runtime_error("no pipe for the locking program");
     }
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, input[0], STDIN_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, output[1], STDOUT_FILENO);
     const QByteArray file = path.toLocal8Bit();
-    m_pid = fork();
-    if (m_pid == 0) {
-        close(up[0]);
-        close(down[1]);
-        holdLock(file, up[1], down[0]);
-    }
-    close(up[1]);
-    close(down[0]);
-    m_toChild = down[1];
-    char ok = 0;
-    pollfd ready{up[0], POLLIN, 0};
-    const bool answered = m_pid > 0 && poll(&ready, 1, 30000) == 1 && read(up[0], &ok, 1) == 1;
-    close(up[0]);
-    if (!answered || ok != 1) {
+    char program[] = ZIDUVER_LOCK_HOLDER;
+    char* argv[] = {program, const_cast<char*>(file.constData()), nullptr};
+    const int spawned = posix_spawn(&m_pid, program, &actions, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(input[0]);
+    close(output[1]);
+    m_toProgram = input[1];
+    if (spawned != 0)
+        m_pid = -1;
+    char said[8] = {};
+    pollfd ready{output[0], POLLIN, 0};
+    const bool locked = m_pid > 0 && poll(&ready, 1, 30000) == 1 && read(output[0], said, sizeof said - 1) > 0
+        && std::strncmp(said, "locked", 6) == 0;
+    close(output[0]);
+    if (!locked) {
         release();
         throw std::runtime_error(("the locking program could not lock " + path).toStdString());
     }
@@ -66,9 +52,9 @@ OtherProgramLock::~OtherProgramLock()
 
 void OtherProgramLock::release()
 {
-    if (m_toChild >= 0) {
-        close(m_toChild);
-        m_toChild = -1;
+    if (m_toProgram >= 0) {
+        close(m_toProgram);
+        m_toProgram = -1;
     }
     if (m_pid > 0) {
         int status = 0;
