@@ -31,6 +31,9 @@ QString adminFailureText(const char* procedure, const std::exception& error)
          DatabaseUse::Writing},
         {"grdUserList_ItemCheck", "The user's right could not be changed.", DatabaseUse::Writing},
         {"grdListExams_ItemCheck", "The exam could not be detached.", DatabaseUse::Writing},
+        {"grdListExams_ItemClick", "The users' rights to the exam could not be read.", DatabaseUse::Reading},
+        {"flexUser_RowColChange", "The user's details could not be read.", DatabaseUse::Reading},
+        {"flexUser_DblClick", "The user's details could not be read.", DatabaseUse::Reading},
         {"cmdSetUserRights_Click", "The exam could not be attached.", DatabaseUse::Writing},
     };
     QString what = QStringLiteral("The command could not be completed.");

@@ -142,7 +142,14 @@ std::vector<SystemDatabase::AttachedExam> withExistingFiles(std::vector<SystemDa
 
 std::vector<SystemDatabase::AttachedExam> attachedExamList(SystemDatabase& system)
 {
-    return withExistingFiles(system.examsByDescription());
+    // One outside Data whose file is away stays attached until it is
+    // detached here, so it is listed; in Data a missing one is gone at the
+    // next start by itself.
+    std::vector<SystemDatabase::AttachedExam> exams = system.examsByDescription();
+    std::erase_if(exams, [](const SystemDatabase::AttachedExam& exam) {
+        return !FileExists(exam.path) && inProgramDataFolder(exam.path);
+    });
+    return exams;
 }
 
 bool isCurrentExam(const QString& examCode)

@@ -61,8 +61,8 @@ AttachResult AttachDatabase(db::Connection& system, const QString& path, const Q
 
 // The exams whose file exists, in the order given.
 std::vector<SystemDatabase::AttachedExam> withExistingFiles(std::vector<SystemDatabase::AttachedExam> exams);
-// The list of attached exams: every Bq_Exam row whose file exists, by
-// description.
+// The list of attached exams, by description: every Bq_Exam row but those
+// in the program's Data folder whose file is gone.
 std::vector<SystemDatabase::AttachedExam> attachedExamList(SystemDatabase& system);
 
 // True when the code is the exam logged in (trimmed, any case): it cannot be

@@ -7,6 +7,9 @@ namespace {
 
 const SystemDatabase::ListedUser kNoUser{};
 
+// What a row shows whose page could not be read.
+constexpr const char* kRowNotRead = "(could not be read)";
+
 // A row no read has filled: a failed page, or a user gone since the count.
 bool isEmptyRow(const SystemDatabase::ListedUser& row)
 {
@@ -30,8 +33,31 @@ void ListedUsers::refill()
 
 void ListedUsers::readFor(const QString& examCode)
 {
+    const QString before = m_exam;
+    std::vector<Page> pages = m_pages;
+    std::vector<int> again;
+    for (int page = 0; page < pageCount(); ++page)
+        if (m_pages[size_t(page)].state != Page::State::Unread || page == 0)
+            again.push_back(page);
     m_exam = examCode;
     forgetFrom(0);
+    // Read here rather than when drawn: a list that cannot be read is told
+    // to the caller, and never stands empty.
+    try {
+        for (int page : again)
+            read(page);
+    } catch (...) {
+        m_exam = before;
+        m_pages = std::move(pages);
+        throw;
+    }
+}
+
+bool ListedUsers::failed(int row) const
+{
+    if (row < 0 || row >= m_count)
+        return false;
+    return m_pages[size_t(row / kPageRows)].state == Page::State::Failed;
 }
 
 void ListedUsers::forgetFrom(int page)
@@ -86,8 +112,9 @@ const ListedUsers::Row& ListedUsers::shown(int row)
         try {
             read(page);
         } catch (const std::exception& error) {
-            // Drawing never raises; the rows stay empty rather than retry on
-            // every paint, each time waiting for a busy file.
+            // Drawing never raises; the rows show that they could not be
+            // read rather than retry on every paint, each time waiting for a
+            // busy file.
             held.state = Page::State::Failed;
             held.found = 0;
             held.rows.assign(size_t(std::min(kPageRows, m_count - page * kPageRows)), Row{});
@@ -218,6 +245,8 @@ QVariant UserGridModel::data(const QModelIndex& index, int role) const
     if (!index.isValid() || role != Qt::DisplayRole)
         return {};
     const ListedUsers::Row& user = shown(index.row());
+    if (m_users.failed(index.row()))
+        return index.column() == colLogin ? QString::fromLatin1(kRowNotRead) : QString();
     switch (index.column()) {
     case colLogin:
         return user.login;
@@ -268,10 +297,11 @@ void UserTickModel::tickAll(bool ticked)
 
 void UserTickModel::tickAdmittedTo(const QString& examCode)
 {
+    // The rights come with the rows: those read so far are read again. A
+    // failure leaves the ticks as they were.
+    m_users.readFor(examCode);
     m_byRight = true;
     m_ticked.clear();
-    // The rights come with the rows: those read so far are read again.
-    m_users.readFor(examCode);
     if (m_users.count() > 0)
         emit dataChanged(index(0, 0), index(m_users.count() - 1, columnCount() - 1));
 }
@@ -307,6 +337,9 @@ QVariant UserTickModel::data(const QModelIndex& index, int role) const
     if (!index.isValid())
         return {};
     const ListedUsers::Row& user = shown(index.row());
+    if (m_users.failed(index.row()))
+        return role == Qt::DisplayRole && index.column() == colName ? QVariant(QString::fromLatin1(kRowNotRead))
+                                                                    : QVariant();
     if (isEmptyRow(user))
         return {};
     if (role == Qt::CheckStateRole)

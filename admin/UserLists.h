@@ -35,16 +35,20 @@ public:
     // Forgets the rows and counts the users again. Database errors reach the
     // caller.
     void refill();
-    // The rows read from now on carry the right to this exam ("" none); those
-    // read so far are read again when next asked for.
+    // The rows carry the right to this exam ("" none) from now on: the pages
+    // read or tried so far (the first at least) are read again at once. When
+    // that fails the list stays as it was, for the exam before, and the
+    // error reaches the caller.
     void readFor(const QString& examCode);
     int count() const { return m_count; }
     // The row, read with its page when it is not yet, also where a read of
     // it failed before. Database errors reach the caller.
     const Row& at(int row);
     // The row as a list draws it: never raises. A failed read is told once
-    // and its rows show empty until the next refill.
+    // and its rows stay unread (failed) until the next refill or readFor.
     const Row& shown(int row);
+    // True when the row's page could not be read when it was drawn.
+    bool failed(int row) const;
     // The row of the user among the rows read so far, -1 when none holds
     // him.
     int loadedRowOf(int userCode) const;
@@ -140,7 +144,9 @@ public:
 
     // Every row ticked (a refill ticks them too), or none.
     void tickAll(bool ticked);
-    // Every row ticked where the user has the right to the exam.
+    // Every row ticked where the user has the right to the exam. The rows
+    // shown are read at once: when that fails, the list and its ticks stay
+    // as they were and the error reaches the caller.
     void tickAdmittedTo(const QString& examCode);
     // One user's tick, set by the window (no userTicked).
     void setTicked(int userCode, bool ticked);

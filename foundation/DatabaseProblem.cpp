@@ -2,6 +2,9 @@
 
 #include "foundation/SharedState.h"
 #include "platform/db/Connection.h"
+#include "platform/db/DbError.h"
+
+#include <sqlite3.h>
 
 #include <utility>
 
@@ -50,4 +53,13 @@ QString commandFailureText(const QString& what, const DatabaseFile& callersFile,
     const auto [file, used] = failedFile(callersFile, error, use);
     return what + QStringLiteral("\r\n") + db::problemInWords(file.kind, file.path, error, used)
         + QStringLiteral("\r\n") + db::adviceInWords(error, used);
+}
+
+bool fileCouldNotBeRead(const std::exception& error)
+{
+    const auto* dbError = dynamic_cast<const db::DbError*>(&error);
+    if (!dbError)
+        return false;
+    return dbError->errorClass() == db::ErrorClass::Busy || dbError->errorClass() == db::ErrorClass::CannotOpen
+        || (dbError->sqliteCode() & 0xff) == SQLITE_IOERR;
 }

@@ -48,3 +48,8 @@ QString databaseProblemText(const QString& what, const QString& path, const std:
 // Close the other program that uses it, then try again."
 QString commandFailureText(const QString& what, const DatabaseFile& file, const std::exception& error,
                            DatabaseUse use = DatabaseUse::Reading);
+
+// True when the file itself could not be read: in use by another program,
+// not there, no permission, or the disk reported an error. Such a failure
+// says nothing of what the file holds, and may be gone at the next try.
+bool fileCouldNotBeRead(const std::exception& error);

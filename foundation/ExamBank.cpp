@@ -23,6 +23,38 @@ ExamBank::ExamBank(db::Connection& exam) : m_conn(exam)
 {
 }
 
+namespace {
+
+// A question code as every draw reads it: one the program cannot hold as
+// stored refuses the draw by name (the compatibility check refuses such a
+// file before any draw), never clamped into another question's code.
+[[noreturn]] void refuseQuestionCode(const QString& path, const QString& stored)
+{
+    throw std::range_error(QStringLiteral("The questions of the exam could not be drawn.\r\nThe exam database %1 holds "
+                                          "%2 in column Qq_QuestCode of table Qe_QuestionsHead, beyond the numbers the "
+                                          "program can use.")
+                               .arg(path, stored)
+                               .toStdString());
+}
+
+int drawnQuestionCode(const QVariant& stored, const QString& path)
+{
+    if (stored.typeId() == QMetaType::LongLong) {
+        const qint64 code = stored.toLongLong();
+        if (code < std::numeric_limits<int>::min() || code > std::numeric_limits<int>::max())
+            refuseQuestionCode(path, QString::number(code));
+        return int(code);
+    }
+    if (stored.typeId() == QMetaType::Double) {
+        const double code = stored.toDouble();
+        if (!(code >= double(std::numeric_limits<int>::min()) && code <= double(std::numeric_limits<int>::max())))
+            refuseQuestionCode(path, QString::number(code, 'g', 17));
+    }
+    return wholeNumber(stored);
+}
+
+} // namespace
+
 // ---- statement texts ----
 
 QString ExamBank::categoryRowsSql(bool selectedOnly)
@@ -281,8 +313,8 @@ std::vector<ExamBank::PoolQuestion> ExamBank::categoryPool(const QVariant& categ
     std::vector<PoolQuestion> pool;
     pool.reserve(size_t(rows.recordCount()));
     for (const db::Row& row : rows)
-        pool.push_back({wholeNumber(row.value(0)), wholeNumber(row.value(1)), wholeNumber(row.value(2)),
-                        wholeNumber(row.value(3)), row.isNull(3)});
+        pool.push_back({drawnQuestionCode(row.value(0), m_conn.path()), wholeNumber(row.value(1)),
+                        wholeNumber(row.value(2)), wholeNumber(row.value(3)), row.isNull(3)});
     return pool;
 }
 
@@ -342,20 +374,12 @@ ExamBank::PoolCodes ExamBank::categoryPoolCodes(const QVariant& categoryCode)
     const QString path = m_conn.path();
     m_conn.forEachRow(categoryPoolCodesSql(), {categoryCode}, [&codes, &path](const db::RowReader& row) {
         if (!row.isInteger(1)) {
-            codes->push_back({row.integer(0), wholeNumber(row.value(1))});
+            codes->push_back({row.integer(0), drawnQuestionCode(row.value(1), path)});
             return;
         }
-        // A code the program cannot hold as stored refuses the draw by name
-        // (the compatibility check refuses such a file before any draw).
         const qint64 stored = row.integer(1);
         if (stored < std::numeric_limits<int>::min() || stored > std::numeric_limits<int>::max())
-            throw std::range_error(
-                QStringLiteral("The questions of the exam could not be drawn.\r\nThe exam database %1 holds %2 in "
-                               "column Qq_QuestCode of table Qe_QuestionsHead, beyond the numbers the program can "
-                               "use.")
-                    .arg(path)
-                    .arg(stored)
-                    .toStdString());
+            refuseQuestionCode(path, QString::number(stored));
         codes->push_back({row.integer(0), int(stored)});
     });
     if (before && fileStampOf(m_conn.path()) == before)
@@ -381,8 +405,8 @@ std::optional<ExamBank::PoolQuestion> ExamBank::poolQuestion(qint64 row)
     if (rows.empty())
         return std::nullopt;
     const db::Row& found = rows.first();
-    return PoolQuestion{wholeNumber(found.value(0)), wholeNumber(found.value(1)), wholeNumber(found.value(2)),
-                        wholeNumber(found.value(3)), found.isNull(3)};
+    return PoolQuestion{drawnQuestionCode(found.value(0), m_conn.path()), wholeNumber(found.value(1)),
+                        wholeNumber(found.value(2)), wholeNumber(found.value(3)), found.isNull(3)};
 }
 
 std::vector<ExamBank::PracticePlace> ExamBank::practicePlaces()
@@ -432,22 +456,23 @@ std::vector<ExamBank::PlaceQuestion> ExamBank::placeQuestions(const PracticePlac
     const db::ResultSet rows = m_conn.query(placeQuestionsSql(place.category.isNull(), !after.isNull()), params);
     std::vector<PlaceQuestion> questions;
     questions.reserve(size_t(rows.recordCount()));
+    const QString path = m_conn.path();
     for (const db::Row& row : rows)
-        questions.push_back(
-            {{wholeNumber(row.value(0)), wholeNumber(row.value(1)), 0, wholeNumber(row.value(2)), row.isNull(2)},
-             row.value(0)});
+        questions.push_back({{drawnQuestionCode(row.value(0), path), wholeNumber(row.value(1)), 0,
+                              wholeNumber(row.value(2)), row.isNull(2)},
+                             row.value(0)});
     return questions;
 }
 
 namespace {
 
-std::vector<ExamBank::PoolQuestion> poolRows(const db::ResultSet& rows)
+std::vector<ExamBank::PoolQuestion> poolRows(const db::ResultSet& rows, const QString& path)
 {
     std::vector<ExamBank::PoolQuestion> pool;
     pool.reserve(size_t(rows.recordCount()));
     for (const db::Row& row : rows)
-        pool.push_back(
-            {wholeNumber(row.value(0)), wholeNumber(row.value(1)), 0, wholeNumber(row.value(2)), row.isNull(2)});
+        pool.push_back({drawnQuestionCode(row.value(0), path), wholeNumber(row.value(1)), 0, wholeNumber(row.value(2)),
+                        row.isNull(2)});
     return pool;
 }
 
@@ -463,7 +488,7 @@ QString ExamBank::practicePoolSeenBySql()
 
 std::vector<ExamBank::PoolQuestion> ExamBank::practicePoolSeenBy(int userCode)
 {
-    return poolRows(m_conn.query(practicePoolSeenBySql(), {userCode}));
+    return poolRows(m_conn.query(practicePoolSeenBySql(), {userCode}), m_conn.path());
 }
 
 bool ExamBank::questionCodesCanRepeat()
@@ -479,11 +504,12 @@ bool ExamBank::questionCodesCanRepeat()
 
 std::vector<ExamBank::PoolQuestion> ExamBank::practicePoolRepeatedCodes()
 {
-    return poolRows(m_conn.query(
-        QStringLiteral("SELECT a.Qq_QuestCode, a.Qq_TypeCode, a.Qq_CatCode FROM Qe_QuestionsHead a "
-                       "WHERE a.Qq_QuestCode IN (SELECT Qq_QuestCode FROM Qe_QuestionsHead "
-                       "GROUP BY Qq_QuestCode HAVING count(*) > 1) AND ")
-        + QLatin1String(kInPracticePool)));
+    return poolRows(
+        m_conn.query(QStringLiteral("SELECT a.Qq_QuestCode, a.Qq_TypeCode, a.Qq_CatCode FROM Qe_QuestionsHead a "
+                                    "WHERE a.Qq_QuestCode IN (SELECT Qq_QuestCode FROM Qe_QuestionsHead "
+                                    "GROUP BY Qq_QuestCode HAVING count(*) > 1) AND ")
+                     + QLatin1String(kInPracticePool)),
+        m_conn.path());
 }
 
 int ExamBank::practicePoolCount()
@@ -632,15 +658,17 @@ std::vector<ExamBank::PlaceCount> ExamBank::questionCountsByPlace()
     return counts;
 }
 
-std::vector<int> ExamBank::questionCountsOfEveryCategory()
+std::vector<ExamBank::CategoryQuestions> ExamBank::categoriesWithQuestionCounts()
 {
-    std::vector<int> counts;
+    // Counted per category row, through the category index: a count never
+    // lands on a row of another code, whatever the table holds twice.
+    std::vector<CategoryQuestions> categories;
     for (const db::Row& row : m_conn.query(
-             QStringLiteral("SELECT count(q.Qq_QuestCode) FROM Qe_Category c "
-                            "LEFT JOIN Qe_QuestionsHead q ON q.Qq_CatCode = c.Qc_catcode "
-                            "GROUP BY c.Qc_catcode ORDER BY c.Qc_catcode")))
-        counts.push_back(wholeNumber(row.value(0)));
-    return counts;
+             QStringLiteral("SELECT c.Qc_catcode, c.Qc_cat_desc, (SELECT count(q.Qq_QuestCode) FROM Qe_QuestionsHead q "
+                            "WHERE q.Qq_CatCode = c.Qc_catcode) FROM Qe_Category c ORDER BY c.Qc_catcode, c.rowid")))
+        categories.push_back({row.isNull(0) ? std::nullopt : std::optional<int>(wholeNumber(row.value(0))), row.text(1),
+                              wholeNumber(row.value(2))});
+    return categories;
 }
 
 int ExamBank::categoriesHoldingFewer(int questions)

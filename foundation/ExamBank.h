@@ -254,11 +254,19 @@ public:
         int questions = 0;
     };
     std::vector<PlaceCount> questionCountsByPlace();
-    // The number of questions of every category row, a category without
-    // questions included (as 0), by code.
-    std::vector<int> questionCountsOfEveryCategory();
+    // Every category row by code (rows that share a code in stored order),
+    // each with the number of questions carrying its code: a category
+    // without questions holds 0, and so does a row without a code, which no
+    // question can carry. A code repeated in the table gives each of its
+    // rows the same count.
+    struct CategoryQuestions {
+        std::optional<int> code; // nullopt for a row without a code
+        QString description;
+        int questions = 0;
+    };
+    std::vector<CategoryQuestions> categoriesWithQuestionCounts();
     // The number of category rows holding fewer than `questions` questions
-    // (counted as questionCountsOfEveryCategory counts them). Reads at most
+    // (counted as categoriesWithQuestionCounts counts them). Reads at most
     // that many questions of each category.
     int categoriesHoldingFewer(int questions);
     // The practice pool's ticks, written in the caller's transaction.

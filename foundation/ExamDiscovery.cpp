@@ -1,5 +1,6 @@
 #include "foundation/ExamDiscovery.h"
 
+#include "foundation/DatabaseProblem.h"
 #include "foundation/DebugLog.h"
 #include "foundation/ExamBank.h"
 #include "foundation/Messages.h"
@@ -80,11 +81,18 @@ bool isKeyViolation(const std::exception& error)
     return dbError && dbError->errorClass() == db::ErrorClass::Constraint;
 }
 
+// Why an attach did not attach: words that follow the file's name, and
+// whether the file could not be read at all (fileCouldNotBeRead).
+struct Refusal {
+    QString reason;
+    bool unreadable = false;
+};
+
 // Attaches one database. With a shared system connection (the rebuild) the
 // row goes in a savepoint of the caller's transaction; without one the call
 // opens and commits its own.
-// A refusal leaves in `reason` why, as words that follow the file's name.
-bool attach(db::Connection* sharedSystem, const QString& path, const ReferenceSchema& reference, QString& reason)
+// A refusal leaves in `refusal` why.
+bool attach(db::Connection* sharedSystem, const QString& path, const ReferenceSchema& reference, Refusal& refusal)
 {
     try {
         debugLine(QStringLiteral("Reached AttachAllDB function!: AttachAllDB :QmodPublic: Date/Time :") + logDate()
@@ -92,7 +100,8 @@ bool attach(db::Connection* sharedSystem, const QString& path, const ReferenceSc
         gDiscovery.gDuplicateExamFlag = false;
 
         db::Connection exam;
-        if (!CompatibleDB(path, sharedSystem ? ShowNoRefusal : ShowColumnCountOnly, reference, &exam, &reason))
+        if (!CompatibleDB(path, sharedSystem ? ShowNoRefusal : ShowColumnCountOnly, reference, &exam, &refusal.reason,
+                          &refusal.unreadable))
             return false;
 
         // On for this database only: every way out below switches it off again.
@@ -139,7 +148,10 @@ bool attach(db::Connection* sharedSystem, const QString& path, const ReferenceSc
     } catch (const std::exception& error) {
         WriteLog(describe(error) + QStringLiteral(": Module Name AttachAllDB: Date/Time: Parameter:") + path
                  + QLatin1Char(':') + logDateTime() + QStringLiteral("  ") + path + listLines());
-        reason = db::causeInWords(error);
+        refusal.reason = db::causeInWords(error);
+        // Within the rebuild the system database is held from its start, so
+        // a file that cannot be read here is the exam's.
+        refusal.unreadable = fileCouldNotBeRead(error);
         if (isUnusableDatabase(error)) {
             gDiscovery.gInvalidDbFlag = true;
             gDiscovery.gDuplicateExamFlag = false;
@@ -182,6 +194,7 @@ struct Candidate {
     QString folder;
     QString file;
     QString refused;
+    const SystemDatabase::AttachedExam* attachedBefore = nullptr; // its row of the last rebuild
     QString path() const { return file.isEmpty() ? folder : QDir(folder).filePath(file); }
 };
 
@@ -225,7 +238,10 @@ std::vector<Candidate> candidates(const std::vector<SystemDatabase::AttachedExam
     QStringList places;
     for (const SystemDatabase::AttachedExam& exam : before) {
         const QFileInfo file(exam.path);
-        if (!file.isFile() || inAnotherProgramsData(exam.path, dataFolder)) {
+        // Outside Data a file not there now (a drive not mounted, a file
+        // being restored) is tried too, and so kept attached.
+        const bool awayForNow = !file.exists() && !file.isSymLink() && !inProgramDataFolder(exam.path);
+        if ((!file.isFile() && !awayForNow) || inAnotherProgramsData(exam.path, dataFolder)) {
             debugLine(exam.path + QStringLiteral(" dropped, its file is gone :") + kReadReg + logDate());
             continue;
         }
@@ -233,7 +249,7 @@ std::vector<Candidate> candidates(const std::vector<SystemDatabase::AttachedExam
             continue;
         places << samePlace(exam.path);
         const bool inData = samePlace(QFileInfo(file.path()).path()) == samePlace(dataFolder);
-        tried.push_back({file.path(), file.fileName(), inData ? linkedFolderReason(file.path()) : QString()});
+        tried.push_back({file.path(), file.fileName(), inData ? linkedFolderReason(file.path()) : QString(), &exam});
     }
     for (const QString& folder : folders) {
         if (const QString linked = linkedFolderReason(folder); !linked.isEmpty()) {
@@ -260,12 +276,32 @@ QString getExamName(const QString& folder)
 
 bool AttachAllDB(const QString& examDbPath)
 {
-    QString reason;
-    return attach(nullptr, examDbPath, ReferenceSchema::load(), reason);
+    Refusal refusal;
+    return attach(nullptr, examDbPath, ReferenceSchema::load(), refusal);
+}
+
+bool inProgramDataFolder(const QString& path)
+{
+    const QString dataFolder = programFile(QStringLiteral("Data"));
+    // As the names stand and as the links resolve: a file that is not there
+    // has no resolved name.
+    for (const auto& [place, data] : {std::pair{QDir::cleanPath(QFileInfo(path).absoluteFilePath()),
+                                                QDir::cleanPath(QFileInfo(dataFolder).absoluteFilePath())},
+                                      std::pair{samePlace(path), samePlace(dataFolder)}})
+        if (place.startsWith(data + QLatin1Char('/')))
+            return true;
+    return false;
 }
 
 DiscoveryResult ReadRegCurrentDB()
 {
+    SessionExams session;
+    return ReadRegCurrentDB(session);
+}
+
+DiscoveryResult ReadRegCurrentDB(SessionExams& session)
+{
+    session = {};
     try {
         debugLine(QStringLiteral("Entering function to read registry: ReadRegCurrentDB: frmDBSel ") + logDate());
         const QString dataFolder = programFile(QStringLiteral("Data"));
@@ -290,8 +326,37 @@ DiscoveryResult ReadRegCurrentDB()
         gDiscovery.gAllExamsList.clear();
         gDiscovery.gDuplicateExamsList.clear();
         gDiscovery.gInvalidExamsList.clear();
-        QString invalidList, duplicateList, otherList;
-        int failures = 0, invalidCount = 0, duplicateCount = 0;
+        QString invalidList, duplicateList, otherList, leftOutList;
+        int failures = 0, invalidCount = 0, duplicateCount = 0, otherCount = 0, leftOutCount = 0;
+        // An exam attached before, kept attached though its file cannot be
+        // read now: its row goes back as it was, and it is left out of the
+        // session only. A row that cannot be written back (a refused write)
+        // discards it, named with the system database's reason.
+        const auto keepAttached = [&](const SystemDatabase::AttachedExam& kept, const QString& tried,
+                                      const QString& reason) {
+            try {
+                db::Savepoint savepoint(system.connection());
+                system.addExam(kept.path, kept.code, kept.description);
+                savepoint.release();
+            } catch (const std::exception& error) {
+                if (!system.connection().inTransaction())
+                    throw;
+                WriteLog(describe(error) + QStringLiteral(": Module Name ReadReRegCurrentDB: Date/Time: ")
+                         + logDateTime() + QStringLiteral("  ") + kept.path);
+                ++otherCount;
+                otherList += kept.path + QStringLiteral(" (could not be kept attached: the system database ")
+                    + db::causeInWords(error, db::Access::Writing) + QStringLiteral("), ");
+                return;
+            }
+            session.leftOutCodes << kept.code;
+            ++leftOutCount;
+            leftOutList += kept.path + QStringLiteral(" (") + reason + QStringLiteral("), ");
+            debugLine(tried + QStringLiteral(" left out of this session, stays attached :") + kReadReg + logDate());
+        };
+        // Those whose file is not there at all are kept after the rest: a
+        // file there now with the same code (the exam moved into Data, say)
+        // takes the code, and the row of the file that left goes.
+        std::vector<std::pair<const SystemDatabase::AttachedExam*, QString>> awayNow;
 
         const ReferenceSchema reference = ReferenceSchema::load();
         // Without a usable reference every exam database would fail the
@@ -312,12 +377,24 @@ DiscoveryResult ReadRegCurrentDB()
             gDiscovery.gAllExamsList += file + QLatin1Char(',');
             debugLine(tried + QLatin1Char(':') + kReadReg + logDate() + QStringLiteral("  ") + dataFolder);
 
-            QString reason = candidate.refused;
-            if (reason.isEmpty() && attach(&system.connection(), candidate.path(), reference, reason)) {
+            Refusal refusal{candidate.refused};
+            if (refusal.reason.isEmpty() && attach(&system.connection(), candidate.path(), reference, refusal)) {
                 debugLine(tried + QStringLiteral(" attached :") + kReadReg + logDate());
                 continue;
             }
             ++failures;
+            QString& reason = refusal.reason;
+            // An exam attached before whose file cannot be read now (in use,
+            // not there, unreadable) keeps its row, and so its rights.
+            if (const SystemDatabase::AttachedExam* kept = candidate.attachedBefore; kept && refusal.unreadable
+                && !gDiscovery.gDuplicateExamFlag && !kept->code.isEmpty() && !system.hasExam(kept->code)) {
+                gDiscovery.gInvalidDbFlag = false;
+                if (QFileInfo::exists(kept->path))
+                    keepAttached(*kept, tried, reason);
+                else
+                    awayNow.emplace_back(kept, reason);
+                continue;
+            }
             // Each discarded file is shown with why it was discarded.
             if (file.isEmpty() && candidate.refused.isEmpty())
                 reason = QStringLiteral("holds no exam database");
@@ -333,6 +410,7 @@ DiscoveryResult ReadRegCurrentDB()
                 gDiscovery.gDuplicateExamFlag = false;
                 debugLine(tried + QStringLiteral(" attach failed duplicate exam :") + kReadReg + logDate());
             } else {
+                ++otherCount;
                 // A folder without an exam database is named by the folder,
                 // so the message never lists an empty name.
                 otherList += (file.isEmpty() ? QDir(folder).dirName() + QLatin1Char('/') : file) + because
@@ -340,32 +418,46 @@ DiscoveryResult ReadRegCurrentDB()
                 debugLine(tried + QStringLiteral(" attach failed unknown reason:") + kReadReg + logDate());
             }
         }
-        transaction.commit();
-
-        if (int(files.size()) - failures < 1) {
-            debugLine(QStringLiteral("No Exam Data folder. Application cannot proceed!:") + kReadReg + logDate() + kCrLf
-                      + QStringLiteral("No Fails ") + QString::number(failures) + kCrLf
-                      + QStringLiteral(" No of exams ") + QString::number(files.size() + 1));
-            ShowMessage(failures > 0 ? QStringLiteral("No Compatible Exam Data folder. Application cannot proceed!")
-                                     : QStringLiteral("No Exam Data folder. Application cannot proceed!"),
-                        gLogin.gAppName, OneButton);
-            return DiscoveryResult::NoExamAttached;
+        for (const auto& [kept, reason] : awayNow) {
+            const QString tried = QFileInfo(kept->path).path() + QLatin1Char('|') + QFileInfo(kept->path).fileName();
+            if (system.hasExam(kept->code))
+                debugLine(tried + QStringLiteral(" dropped, another file carries its code :") + kReadReg + logDate());
+            else
+                keepAttached(*kept, tried, reason);
         }
+        transaction.commit();
 
         dropFinalSeparator(invalidList);
         dropFinalSeparator(duplicateList);
         dropFinalSeparator(otherList);
+        dropFinalSeparator(leftOutList);
         // One message that names every discarded file, in groups: invalid,
-        // duplicate, then the rest.
+        // duplicate, the rest, then those left out of this session.
         const QString discarded = QStringLiteral("Following Exam(s) will be discarded ") + kCr;
         QStringList groups;
         if (invalidCount > 0)
             groups << QStringLiteral("Invalid Exam database found.") + kCr + discarded + invalidList;
         if (duplicateCount > 0)
             groups << kCrLf + QStringLiteral("Duplicate Exam Code found.") + kCr + discarded + duplicateList;
-        if (failures > invalidCount + duplicateCount)
+        if (otherCount > 0)
             groups << discarded + otherList;
+        if (leftOutCount > 0)
+            groups << QStringLiteral("Following Exam(s) cannot be used this time and stay attached ") + kCr
+                    + leftOutList;
         const QString message = groups.join(kCr);
+
+        if (int(files.size()) - failures < 1) {
+            debugLine(QStringLiteral("No Exam Data folder. Application cannot proceed!:") + kReadReg + logDate() + kCrLf
+                      + QStringLiteral("No Fails ") + QString::number(failures) + kCrLf
+                      + QStringLiteral(" No of exams ") + QString::number(files.size() + 1));
+            // The reasons come with the refusal, as the discard message gives them.
+            ShowMessage(failures > 0 ? QStringLiteral("No Compatible Exam Data folder. Application cannot proceed!")
+                                + (message.isEmpty() ? QString() : kCrLf + message)
+                                     : QStringLiteral("No Exam Data folder. Application cannot proceed!"),
+                        gLogin.gAppName, OneButton);
+            return DiscoveryResult::NoExamAttached;
+        }
+
         if (!message.isEmpty()) {
             debugLine(message + QLatin1Char(':') + kReadReg + logDate());
             ShowMessage(message, gLogin.gAppName, OneButton);

@@ -73,7 +73,7 @@ QString lastUserLogin()
     return login;
 }
 
-std::vector<ListedExam> listedExams()
+std::vector<ListedExam> listedExams(const SessionExams& session)
 {
     // Wherever the file lies: an exam attached from another folder is
     // attached as much as one in the data folder.
@@ -85,7 +85,11 @@ std::vector<ListedExam> listedExams()
         if (gStartup.gDebug == 1)
             WriteLog(QStringLiteral("Checking for existance of File: ReadDataDir : frmDBSel ") + logDate()
                      + QStringLiteral(": ") + path);
-        if (FileExists(path)) {
+        if (session.leftOut(exam.code)) {
+            if (gStartup.gDebug == 1)
+                WriteLog(QStringLiteral("Left out of this session: ReadDataDir : frmDBSel ") + logDate()
+                         + QStringLiteral(": ") + path);
+        } else if (FileExists(path)) {
             exams.push_back({exam.code, exam.description, path});
         } else if (gStartup.gDebug == 1) {
             WriteLog(QStringLiteral("File not found: ReadDataDir : frmDBSel ") + logDate() + QStringLiteral(": ")

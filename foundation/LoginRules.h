@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/ExamDiscovery.h"
+
 #include <QString>
 #include <exception>
 #include <stdexcept>
@@ -28,8 +30,9 @@ bool isAdministratorLogin(const QString& login);
 QString lastUserLogin();
 
 // The attached exams, wherever their files lie, by description, leaving out
-// those whose file has vanished (with a debug line each).
-std::vector<ListedExam> listedExams();
+// those whose file has vanished (with a debug line each) and those the
+// session's rebuild left out.
+std::vector<ListedExam> listedExams(const SessionExams& session = {});
 
 // Single-user mode: the default user's code (0 when the login has no user
 // row), after deleting all of its rights. Multi-user mode: nothing, 0.

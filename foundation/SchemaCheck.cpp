@@ -1,5 +1,6 @@
 #include "foundation/SchemaCheck.h"
 
+#include "foundation/DatabaseProblem.h"
 #include "foundation/DebugLog.h"
 #include "foundation/ExamDiscovery.h"
 #include "foundation/FileStamp.h"
@@ -283,9 +284,11 @@ bool CompatibleDB(const QString& examDbPath, short messageSwitch)
 }
 
 bool CompatibleDB(const QString& examDbPath, short messageSwitch, const ReferenceSchema& reference,
-                  db::Connection* openExam, QString* refusalReason)
+                  db::Connection* openExam, QString* refusalReason, bool* unreadable)
 {
     const QString atPath = QStringLiteral(" #") + examDbPath;
+    if (unreadable)
+        *unreadable = false;
     try {
         debugLine(QStringLiteral("Started database compatibility checking function!(1)") + kModule + logDate()
                   + atPath);
@@ -416,6 +419,8 @@ bool CompatibleDB(const QString& examDbPath, short messageSwitch, const Referenc
     } catch (const std::exception& error) {
         if (refusalReason)
             *refusalReason = db::causeInWords(error);
+        if (unreadable)
+            *unreadable = fileCouldNotBeRead(error);
         WriteLog(describe(error) + QStringLiteral(": Module Name CompatibleDB: Date/Time: ") + logDateTime() + atPath);
         return false;
     }

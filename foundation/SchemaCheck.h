@@ -31,9 +31,11 @@ bool CompatibleDB(const QString& examDbPath, short messageSwitch);
 // the check passes, the exam database's connection is handed over there, so
 // that the caller need not open the file again. When refusalReason is given,
 // a refusal leaves there why, in words that follow the file's name ("is
-// damaged", "holds views or triggers").
+// damaged", "holds views or triggers"). When unreadable is given, it tells
+// whether a refusal came from a file that could not be read at all (in use,
+// missing, no permission: fileCouldNotBeRead), which says nothing of the exam.
 bool CompatibleDB(const QString& examDbPath, short messageSwitch, const ReferenceSchema& reference,
-                  db::Connection* openExam = nullptr, QString* refusalReason = nullptr);
+                  db::Connection* openExam = nullptr, QString* refusalReason = nullptr, bool* unreadable = nullptr);
 
 // A file that passed is remembered by its stamp (device, inode, size,
 // modification and change time) together with the reference it passed

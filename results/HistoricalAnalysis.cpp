@@ -122,29 +122,27 @@ PassSummary readPassSummary(db::Connection& exam, int userCode)
 
 std::vector<CategoryProgress> readCategoryProgress(db::Connection& exam, int userCode, int pass)
 {
-    ExamBank bank(exam);
-    const db::ResultSet categories = bank.categoryRows(false);
+    // Counts and answers both follow the category's code, never its place in
+    // a list: a code the table holds twice, or a row without one, shifts no
+    // other category's figures.
+    const std::vector<ExamBank::CategoryQuestions> categories = ExamBank(exam).categoriesWithQuestionCounts();
     std::vector<CategoryProgress> rows;
     if (categories.empty())
         return rows;
-    // Both by category code, one entry per category row.
-    const std::vector<int> questions = bank.questionCountsOfEveryCategory();
     std::unordered_map<int, ProgressHistory::CategoryAnswers> answers;
     for (const ProgressHistory::CategoryAnswers& a : ProgressHistory(exam).categoryAnswers(userCode, pass))
         answers[a.category] = a;
-    rows.reserve(size_t(categories.recordCount()));
-    for (int i = 0; i < categories.recordCount(); ++i) {
-        const db::Row& category = categories[i];
-        const int code = wholeNumber(category.value(QStringLiteral("Qc_catcode")));
+    rows.reserve(categories.size());
+    for (const ExamBank::CategoryQuestions& category : categories) {
         debugLine("Function to get the Bar width:getBarWidth:frmHistoricalAnalysis");
         debugLine("Begining of Function to get category:getCategory:frmHistoricalAnalysis");
-        const int count = i < int(questions.size()) ? questions[size_t(i)] : 0;
         debugLine("End of Function to get category:getCategory:frmHistoricalAnalysis");
-        const auto met = answers.find(code);
+        // A row without a code has no questions and no answers.
+        const auto met = category.code ? answers.find(*category.code) : answers.end();
         const int correct = met == answers.end() ? 0 : met->second.correct;
         const int wrong = met == answers.end() ? 0 : met->second.wrong;
-        rows.push_back(
-            computeCategoryProgress(code, category.text(QStringLiteral("Qc_cat_desc")), count, correct, wrong));
+        rows.push_back(computeCategoryProgress(category.code.value_or(0), category.description, category.questions,
+                                               correct, wrong));
         debugLine("End of Function to get the Bar width:getBarWidth:frmHistoricalAnalysis");
     }
     return rows;

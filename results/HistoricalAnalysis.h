@@ -94,7 +94,8 @@ int categoryDetailsTop(int barTop, int barHeight, int boxHeight, int areaHeight)
 // ---- reading the exam database (database errors reach the caller) ----
 // The bank's size and the user's passes.
 PassSummary readPassSummary(db::Connection& exam, int userCode);
-// Every category row in the table's order with the user's answers of `pass`.
+// Every category row by code with the user's answers of `pass`, each row's
+// figures those of its own code (ExamBank::categoriesWithQuestionCounts).
 std::vector<CategoryProgress> readCategoryProgress(db::Connection& exam, int userCode, int pass);
 
 // The user code of the login as a number; throws std::runtime_error when it

@@ -250,6 +250,9 @@ TEST_F(AttachTest, CurrentExamCannotBeDetachedAndADetachLeavesTheFile)
     rows.addExam(a, QStringLiteral("EXA"), QStringLiteral("Zeta"));
     rows.addExam(b, QStringLiteral("EXB"), QStringLiteral("Alpha"));
     rows.addExam(home.file(QStringLiteral("Data/c/gone.qzr")), QStringLiteral("EXC"), QStringLiteral("Beta"));
+    // Attached from outside Data, its file away: it stays attached, and is
+    // listed so that the administrator can detach it.
+    rows.addExam(home.file(QStringLiteral("Share/away.qzr")), QStringLiteral("EXD"), QStringLiteral("Delta"));
     QString error;
     ASSERT_TRUE(Gen_UpdateRights(system, ann, true, a, QStringLiteral("EXA"), error, QStringLiteral("ann")));
     rows.addRight(ann, QStringLiteral("EXB"), true);
@@ -257,14 +260,14 @@ TEST_F(AttachTest, CurrentExamCannotBeDetachedAndADetachLeavesTheFile)
     QStringList listed;
     for (const auto& e : attachedExamList(rows))
         listed << e.code;
-    EXPECT_EQ(listed, (QStringList{"EXB", "EXA"})) << "by description, missing files left out";
+    EXPECT_EQ(listed, (QStringList{"EXB", "EXD", "EXA"})) << "by description, missing files in Data left out";
     listed.clear();
     for (const auto& e : permissionExams(rows))
         listed << e.code;
     EXPECT_EQ(listed, (QStringList{"EXA", "EXB"})) << "by code, missing files left out";
 
     detachExam(system, QStringLiteral("EXA"));
-    EXPECT_EQ(fixture->attachedExams().size(), 2);
+    EXPECT_EQ(fixture->attachedExams().size(), 3);
     EXPECT_EQ(rights(), QStringList{QString::number(ann) + "|EXB|1"});
     EXPECT_EQ(copiesIn(a).size(), 1) << "the exam database keeps its copies";
 }

@@ -185,16 +185,16 @@ TEST_F(UserListsTest, ARemovedUsersRowGoesWhetherItsPageWasReadOrNot)
     EXPECT_EQ(model.rowOf(codes[3]), -1);
 }
 
-// Drawing never raises: a page that cannot be read shows empty rows until the
-// next refill and is told once; a command reading the row tries again and
+// Drawing never raises: a page that cannot be read says so in its rows until
+// the next refill and is told once; a command reading the row tries again and
 // hears of the failure.
-TEST_F(UserListsTest, AFailedReadShowsEmptyRowsAndACommandReadsAgain)
+TEST_F(UserListsTest, AFailedReadSaysSoInItsRowsAndACommandReadsAgain)
 {
     addUsers(2 * ListedUsers::kPageRows);
     UserGridModel model(source(), sink());
     model.refill();
     system.exec(QStringLiteral("ALTER TABLE Bq_User RENAME TO Bq_User_Away"));
-    EXPECT_EQ(model.index(0, UserGridModel::colLogin).data().toString(), QString());
+    EXPECT_EQ(model.index(0, UserGridModel::colLogin).data().toString(), QStringLiteral("(could not be read)"));
     EXPECT_EQ(model.index(1, UserGridModel::colCode).data().toString(), QString());
     EXPECT_EQ(readErrors, 1);
     EXPECT_THROW(model.user(0), std::exception);
@@ -203,6 +203,43 @@ TEST_F(UserListsTest, AFailedReadShowsEmptyRowsAndACommandReadsAgain)
     EXPECT_EQ(model.index(ListedUsers::kPageRows, UserGridModel::colLogin).data().toString(),
               QStringLiteral("u%1").arg(ListedUsers::kPageRows + 1));
     EXPECT_EQ(readErrors, 1);
+}
+
+// Showing another exam's rights reads the rows shown at once: when they
+// cannot be read the caller hears of it, and the list keeps its rows and the
+// ticks of the exam it showed; the next try reads them.
+TEST_F(UserListsTest, RightsThatCannotBeReadLeaveTheListAsItWas)
+{
+    const std::vector<int> codes = addUsers(2 * ListedUsers::kPageRows);
+    SystemDatabase rows(system);
+    rows.addRight(codes[0], QStringLiteral("EXA"), true);
+    rows.addRight(codes[1], QStringLiteral("EXB"), true);
+    UserTickModel model(source(), sink());
+    const auto shown = [&model] {
+        QStringList out;
+        for (int row : {0, 1, ListedUsers::kPageRows})
+            out << model.index(row, UserTickModel::colName).data().toString()
+                    + (model.index(row, UserTickModel::colName).data(Qt::CheckStateRole).toInt() == Qt::Checked
+                           ? QStringLiteral(" +")
+                           : QString());
+        return out;
+    };
+    model.refill();
+    model.tickAdmittedTo(QStringLiteral("EXA"));
+    const QStringList forA{"First 1[ u1 ] +", "First 2[ u2 ]",
+                           QStringLiteral("First %1[ u%1 ]").arg(ListedUsers::kPageRows + 1)};
+    EXPECT_EQ(shown(), forA);
+
+    system.exec(QStringLiteral("ALTER TABLE Bq_User RENAME TO Bq_User_Away"));
+    EXPECT_THROW(model.tickAdmittedTo(QStringLiteral("EXB")), std::exception);
+    EXPECT_EQ(shown(), forA);
+    EXPECT_EQ(readErrors, 0) << "nothing was drawn unread";
+
+    system.exec(QStringLiteral("ALTER TABLE Bq_User_Away RENAME TO Bq_User"));
+    model.tickAdmittedTo(QStringLiteral("EXB"));
+    EXPECT_EQ(shown(),
+              (QStringList{"First 1[ u1 ]", "First 2[ u2 ] +",
+                           QStringLiteral("First %1[ u%1 ]").arg(ListedUsers::kPageRows + 1)}));
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "platform/db/Transaction.h"
 #include "tests/support/EventWaits.h"
 #include "tests/support/ExamDbFixture.h"
+#include "tests/support/OtherProgramLock.h"
 #include "tests/support/RecordingUiHooks.h"
 #include "tests/support/StartupFixture.h"
 #include "tests/support/TempHome.h"
@@ -689,6 +690,76 @@ TEST_F(AdminWindow, UnderAnotherProgramsLockUserCommandsSayWhyAndKeepWhatWasType
         EXPECT_EQ(texts(w.grdPermission), (QStringList{"EXA", "EXB"}));
         EXPECT_EQ(logins(loginGrid), (QStringList{"EXA", "EXB"}));
         EXPECT_EQ(fixture->attachedExams().size(), 3);
+    });
+}
+
+// Another program holding the system database while an exam of the attach
+// tab is clicked: the message names the file, why and what to do, and the
+// panel keeps the exam it showed with its users and their ticks, never an
+// empty list; the next click, with the file free, shows the exam clicked.
+TEST_F(AdminWindow, AnExamClickedWhileAnotherProgramHoldsTheSystemDatabaseKeepsTheListAndSaysWhy)
+{
+    runWindow([&](frmAdminPref& w) {
+        w.tabPreference->setCurrentIndex(2);
+        ASSERT_EQ(w.lblExamCode->text(), QStringLiteral("EXB"));
+        const QStringList users{"Ann[ ann ]", "Bob[ bob ]"};
+        ASSERT_EQ(texts(w.grdUserList), users);
+        QTreeWidgetItem* exa = w.grdListExams->topLevelItem(1);
+        ASSERT_EQ(exa->text(0), QStringLiteral("EXA"));
+        ui.clear();
+        {
+            const OtherProgramLock lock(fixture->systemDbPath());
+            w.grdListExams->setCurrentItem(exa);
+            emit w.grdListExams->itemClicked(exa, 0);
+            settle(20);
+            EXPECT_EQ(texts(w.grdUserList), users) << "never an empty list";
+            EXPECT_TRUE(ticked(w.grdUserList).isEmpty()) << "the ticks of the exam shown";
+        }
+        EXPECT_EQ(ui.messageTexts(),
+                  QStringList{QStringLiteral("The users' rights to the exam could not be read.\r\nThe system database ")
+                              + fixture->systemDbPath()
+                              + QStringLiteral(" is in use by another program.\r\nClose the other program that uses "
+                                               "it, then try again.")});
+        EXPECT_EQ(w.lblExamCode->text(), QStringLiteral("EXB"));
+        EXPECT_EQ(w.grdListExams->currentItem()->text(0), QStringLiteral("EXB"));
+
+        ui.clear();
+        emit w.grdListExams->itemClicked(exa, 0);
+        EXPECT_TRUE(ui.messageTexts().isEmpty()) << ui.messageTexts().join('|').toStdString();
+        EXPECT_EQ(w.lblExamCode->text(), QStringLiteral("EXA"));
+        EXPECT_EQ(ticked(w.grdUserList), QStringList{"Ann[ ann ]"});
+    });
+}
+
+// Rows a list reads only when it draws them (a page beyond the first), while
+// another program holds the system database: they say they could not be
+// read, and a message names the file, why and what to do.
+TEST_F(AdminWindow, RowsDrawnWhileAnotherProgramHoldsTheSystemDatabaseSaySoAndAMessageSaysWhy)
+{
+    {
+        SystemDatabase rows(system);
+        db::Transaction transaction(system);
+        for (int i = 1; i <= 70; ++i)
+            rows.addUser({QStringLiteral("x%1").arg(i, 2, 10, QLatin1Char('0')), QStringLiteral("pw")});
+        transaction.commit();
+    }
+    runWindow([&](frmAdminPref& w) {
+        w.tabPreference->setCurrentIndex(2);
+        ui.clear();
+        QStringList shown;
+        {
+            const OtherProgramLock lock(fixture->systemDbPath());
+            shown = texts(w.grdUserList);
+        }
+        settle(20);
+        ASSERT_EQ(shown.size(), 72);
+        EXPECT_EQ(shown.first(), QStringLiteral("Ann[ ann ]")) << "the page read before stays";
+        EXPECT_EQ(shown.last(), QStringLiteral("(could not be read)"));
+        EXPECT_EQ(ui.messageTexts(),
+                  QStringList{QStringLiteral("The list of users could not be read.\r\nThe system database ")
+                              + fixture->systemDbPath()
+                              + QStringLiteral(" is in use by another program.\r\nClose the other program that uses "
+                                               "it, then try again.")});
     });
 }
 

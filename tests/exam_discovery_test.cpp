@@ -1,5 +1,6 @@
 #include "foundation/DebugLog.h"
 #include "foundation/ExamDiscovery.h"
+#include "foundation/LoginRules.h"
 #include "foundation/ProgramFolder.h"
 #include "foundation/SharedState.h"
 #include "foundation/SystemDatabase.h"
@@ -8,6 +9,7 @@
 #include "tests/support/DebugLogFile.h"
 #include "tests/support/ExamDbFixture.h"
 #include "tests/support/FailingWrites.h"
+#include "tests/support/OtherProgramLock.h"
 #include "tests/support/RecordingUiHooks.h"
 #include "tests/support/TempHome.h"
 
@@ -56,24 +58,30 @@ TEST_F(ExamDiscovery, RebuildsTheAttachedExamsFromTheDataFolder)
     fixture.createDataExam(QStringLiteral("Networks"), QStringLiteral("net.qzr"), exam(QStringLiteral("NET1")));
     fixture.createDataExam(QStringLiteral("Security"), QStringLiteral("sec.QZR"), exam(QStringLiteral("SEC1")));
     {
-        // Rows from an earlier run, including one the administration window
-        // attached from outside the Data folder.
+        // Rows from an earlier run, attached by the administration window
+        // from outside the Data folder, whose files are not there: one stays
+        // attached, left out of this session; the other's code is now
+        // carried by a file in Data, which takes it.
         SystemDatabase system;
         system.addExam(QStringLiteral("/elsewhere/out.qzr"), QStringLiteral("OUT1"), QStringLiteral("Outside"));
         system.addExam(QStringLiteral("/old/net.qzr"), QStringLiteral("NET1"), QStringLiteral("Old name"));
     }
 
     EXPECT_EQ(ReadRegCurrentDB(), DiscoveryResult::Rebuilt);
-    EXPECT_EQ(fixture.attachedExams(), (QStringList{row("NET1", "Networks/net.qzr"), row("SEC1", "Security/sec.QZR")}));
+    EXPECT_EQ(
+        fixture.attachedExams(),
+        (QStringList{row("NET1", "Networks/net.qzr"), "OUT1|/elsewhere/out.qzr", row("SEC1", "Security/sec.QZR")}));
     auto system = fixture.openSystem();
     EXPECT_EQ(system.scalar(QStringLiteral("SELECT be_desc FROM Bq_Exam WHERE Be_Exam_Code = 'SEC1'")),
               QVariant("Exam"));
-    EXPECT_TRUE(ui.messages().empty());
+    EXPECT_EQ(ui.messageTexts(),
+              QStringList{QStringLiteral("Following Exam(s) cannot be used this time and stay "
+                                         "attached \r/elsewhere/out.qzr (could not be found)")});
     EXPECT_EQ(ui.processEventsCalls(), 1);
     ASSERT_FALSE(ui.busyCalls().empty());
     EXPECT_TRUE(ui.busyCalls().front());
     EXPECT_FALSE(ui.busy()) << "the pointer is restored at the end";
-    EXPECT_EQ(gDiscovery.gAllExamsList, QStringLiteral("net.qzr,sec.QZR,"));
+    EXPECT_EQ(gDiscovery.gAllExamsList, QStringLiteral("out.qzr,net.qzr,net.qzr,sec.QZR,"));
 }
 
 // Only the first exam database (name order, *.qzr in any case) of each
@@ -163,18 +171,26 @@ TEST_F(ExamDiscovery, ExamsAttachedBeforeStayAndKeepTheirCodes)
         system.addExam(others, QStringLiteral("OTH"), QStringLiteral("Other's"));
     }
 
+    // One outside Data whose file is away stays attached, left out of the
+    // session; a damaged one is discarded.
+    const QString gone = home.file(QStringLiteral("Elsewhere/gone.qzr"));
     for (int start = 1; start <= 2; ++start) {
         SCOPED_TRACE(start);
         ui.clear();
-        EXPECT_EQ(ReadRegCurrentDB(), DiscoveryResult::Rebuilt);
+        SessionExams session;
+        EXPECT_EQ(ReadRegCurrentDB(session), DiscoveryResult::Rebuilt);
         EXPECT_EQ(fixture.attachedExams(),
-                  (QStringList{QStringLiteral("EX1|") + real, QStringLiteral("OUT1|") + outside}));
+                  (QStringList{QStringLiteral("EX1|") + real, QStringLiteral("GONE|") + gone,
+                               QStringLiteral("OUT1|") + outside}));
+        EXPECT_EQ(session.leftOutCodes, QStringList{QStringLiteral("GONE")});
         const QString broken = start == 1 ? QStringLiteral("\rFollowing Exam(s) will be discarded \rbroken.qzr (is damaged)")
                                           : QString(); // no longer attached: not tried again
         EXPECT_EQ(ui.messageTexts(),
                   QStringList{QStringLiteral("\r\nDuplicate Exam Code found.\rFollowing Exam(s) will be discarded "
                                              "\rstranger.qzr")
-                              + broken});
+                              + broken
+                              + QStringLiteral("\rFollowing Exam(s) cannot be used this time and stay attached \r")
+                              + gone + QStringLiteral(" (could not be found)")});
     }
 }
 
@@ -222,7 +238,11 @@ TEST_F(ExamDiscovery, NothingToAttach)
     fixture.createDataExam(QStringLiteral("bad"), QStringLiteral("bad.qzr"), extra);
     home.write(QStringLiteral("Data/text/text.qzr"), "not a database");
     EXPECT_EQ(ReadRegCurrentDB(), DiscoveryResult::NoExamAttached);
-    EXPECT_EQ(ui.messageTexts().last(), kNoneCompatible);
+    EXPECT_EQ(ui.messageTexts().last(),
+              kNoneCompatible
+                  + QStringLiteral("\r\nInvalid Exam database found.\rFollowing Exam(s) will be discarded "
+                                   "\rbad.qzr (has a table Qe_Exam unlike the program's layout)\r"
+                                   "Following Exam(s) will be discarded \rtext.qzr (is damaged)"));
     EXPECT_TRUE(fixture.attachedExams().isEmpty());
     EXPECT_FALSE(ui.busy());
 }
@@ -414,6 +434,111 @@ TEST_F(ExamDiscovery, LockedDatabaseAndApostrophes)
                                        "Following Exam(s) will be discarded \rlocked.qzr (is in use by another program)")});
 }
 
+// When no exam can be used the program ends, and says why: each refused
+// file with its reason, as the discard message gives them.
+TEST_F(ExamDiscovery, TheRefusalOfTheOnlyExamSaysWhy)
+{
+    const QString only =
+        fixture.createDataExam(QStringLiteral("big"), QStringLiteral("big.qzr"), exam(QStringLiteral("BIG")));
+    db::Connection::openFile(only).exec(QStringLiteral("INSERT INTO Qe_QuestionsHead (Qq_QuestCode) VALUES (?)"),
+                                        {qint64(2147483648LL)});
+    EXPECT_EQ(ReadRegCurrentDB(), DiscoveryResult::NoExamAttached);
+    EXPECT_EQ(ui.messageTexts(),
+              QStringList{kNoneCompatible
+                          + QStringLiteral("\r\nInvalid Exam database found.\rFollowing Exam(s) will be discarded "
+                                           "\rbig.qzr (holds 2147483648 in column Qq_QuestCode of table "
+                                           "Qe_QuestionsHead, beyond the numbers the program can use)")});
+}
+
+// An exam attached from outside Data whose file another program holds, or
+// that is away for now, is no reason to lose it: its row and its rights
+// stay, the login does not offer it this session, the message says why,
+// and the next start where the file opens attaches it as before. When it
+// is the only exam, the program cannot proceed, says why, and keeps it.
+TEST_F(ExamDiscovery, AnExamOutsideDataThatCannotBeOpenedStaysAttached)
+{
+    const QString inData =
+        fixture.createDataExam(QStringLiteral("a"), QStringLiteral("a.qzr"), exam(QStringLiteral("A")));
+    const QString outside =
+        fixture.createExam(QStringLiteral("Share/out.qzr"), exam(QStringLiteral("OUT1"), QStringLiteral("Outside")));
+    const QString away = home.file(QStringLiteral("Share/out.qzr.away"));
+    {
+        SystemDatabase system;
+        system.addExam(outside, QStringLiteral("OUT1"), QStringLiteral("Outside"));
+        system.addRight(7, QStringLiteral("OUT1"), true);
+    }
+    const auto listed = [](const SessionExams& session) {
+        QStringList codes;
+        for (const ListedExam& e : listedExams(session))
+            codes << e.code;
+        return codes;
+    };
+    const auto rights = [this] {
+        return fixture.openSystem()
+            .query(QStringLiteral("SELECT Bue_User, Bue_Exam, Bue_HaveRight FROM Bq_User_vs_Exams ORDER BY rowid"))
+            .getString(QStringLiteral("|"), QStringLiteral("\n"));
+    };
+    const QString rightsBefore = rights();
+    const QStringList bothAttached{QStringLiteral("A|") + inData, QStringLiteral("OUT1|") + outside};
+
+    struct Case {
+        const char* name;
+        bool held; // else moved away
+        const char* reason;
+    };
+    for (const Case& c : {Case{"held by another program", true, "is in use by another program"},
+                          Case{"moved away", false, "could not be found"}}) {
+        for (const bool onlyExam : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (onlyExam ? ", the only exam" : ""));
+            ui.clear();
+            if (onlyExam)
+                QDir(data({})).removeRecursively();
+            else
+                fixture.createDataExam(QStringLiteral("a"), QStringLiteral("a.qzr"), exam(QStringLiteral("A")));
+            SessionExams session;
+            DiscoveryResult result;
+            {
+                std::optional<OtherProgramLock> lock;
+                if (c.held) {
+                    lock.emplace(outside);
+                } else {
+                    ASSERT_TRUE(QFile::rename(outside, away));
+                }
+                result = ReadRegCurrentDB(session);
+                if (!c.held) {
+                    ASSERT_TRUE(QFile::rename(away, outside));
+                }
+            }
+            const QString leftOut = QStringLiteral("Following Exam(s) cannot be used this time and stay attached \r")
+                + outside + QStringLiteral(" (") + QLatin1String(c.reason) + QLatin1Char(')');
+            if (onlyExam) {
+                EXPECT_EQ(result, DiscoveryResult::NoExamAttached);
+                EXPECT_EQ(ui.messageTexts(), QStringList{kNoneCompatible + QStringLiteral("\r\n") + leftOut});
+                EXPECT_EQ(fixture.attachedExams(), QStringList{bothAttached[1]});
+            } else {
+                EXPECT_EQ(result, DiscoveryResult::Rebuilt);
+                EXPECT_EQ(ui.messageTexts(), QStringList{leftOut});
+                EXPECT_EQ(fixture.attachedExams(), bothAttached);
+                EXPECT_EQ(listed(session), QStringList{QStringLiteral("A")}) << "not offered this session";
+            }
+            EXPECT_EQ(session.leftOutCodes, QStringList{QStringLiteral("OUT1")});
+            EXPECT_EQ(rights(), rightsBefore);
+
+            // The next start, with the file free and back.
+            ui.clear();
+            SessionExams next;
+            EXPECT_EQ(ReadRegCurrentDB(next), DiscoveryResult::Rebuilt);
+            EXPECT_TRUE(ui.messageTexts().isEmpty()) << ui.messageTexts().join('|').toStdString();
+            EXPECT_TRUE(next.leftOutCodes.isEmpty());
+            EXPECT_EQ(fixture.attachedExams(), onlyExam ? QStringList{bothAttached[1]} : bothAttached);
+            EXPECT_EQ(listed(next),
+                      onlyExam ? QStringList{QStringLiteral("OUT1")}
+                               : (QStringList{QStringLiteral("A"), QStringLiteral("OUT1")}));
+            EXPECT_EQ(rights(), rightsBefore);
+        }
+    }
+}
+
 TEST_F(ExamDiscovery, AttachingOneDatabase)
 {
     const QString path = fixture.createExam(QStringLiteral("elsewhere/one.qzr"), exam(QStringLiteral("ONE")));
@@ -491,7 +616,7 @@ TEST_F(ExamDiscovery, AWriteFailingHalfWayDiscardsItsExamOrLeavesTheListAsItWas)
             EXPECT_EQ(result, DiscoveryResult::Rebuilt);
             EXPECT_EQ(fixture.attachedExams(), (QStringList{row("A", "a/a.qzr"), row("B", "b/b.qzr")}));
             ASSERT_EQ(ui.messageTexts().size(), 1);
-            EXPECT_TRUE(ui.messageTexts().first().endsWith(QStringLiteral("discarded \rc.qzr, d.qzr")))
+            EXPECT_TRUE(ui.messageTexts().first().contains(QStringLiteral("discarded \rc.qzr, d.qzr")))
                 << ui.messageTexts().first().toStdString();
             continue;
         }
@@ -506,7 +631,10 @@ TEST_F(ExamDiscovery, AWriteFailingHalfWayDiscardsItsExamOrLeavesTheListAsItWas)
     }
     // The seam is gone with its object.
     EXPECT_EQ(ReadRegCurrentDB(), DiscoveryResult::Rebuilt);
-    EXPECT_EQ(fixture.attachedExams().size(), 4);
+    EXPECT_EQ(fixture.attachedExams(),
+              (QStringList{row("A", "a/a.qzr"), row("B", "b/b.qzr"), row("C", "c/c.qzr"), row("D", "d/d.qzr"),
+                           "OLD1|/old/one.qzr"}))
+        << "the one attached from outside Data stays while its file is away";
 }
 
 // The hourglass nests, so it is on and off once per compatible database;

@@ -120,10 +120,11 @@ TEST(ExamLaunch, ShortCategoriesAreThoseThatCountingEveryQuestionFinds)
             bank.conn().exec(QStringLiteral("INSERT INTO Qe_QuestionsHead (Qq_QuestCode, Qq_CatCode) VALUES (?, ?)"),
                              {rng() % 7 == 0 ? QVariant() : QVariant(int(rng() % 30)), int(rng() % 7)});
         ExamBank exam(bank.conn());
-        const std::vector<int> counts = exam.questionCountsOfEveryCategory();
+        const std::vector<ExamBank::CategoryQuestions> counts = exam.categoriesWithQuestionCounts();
         for (int share = 1; share <= 20; ++share)
             EXPECT_EQ(exam.categoriesHoldingFewer(share),
-                      std::count_if(counts.begin(), counts.end(), [share](int n) { return n < share; }))
+                      std::count_if(counts.begin(), counts.end(),
+                                    [share](const ExamBank::CategoryQuestions& c) { return c.questions < share; }))
                 << share;
     }
 }

@@ -244,6 +244,28 @@ TEST_F(CategoryRows, EachCategoryCountsItsQuestionsOfThePassOnce)
     EXPECT_EQ(categories[2].wrongLength, 900);
 }
 
+// A category table without its key may hold a code twice, or none: each
+// row's figures are those of its own code, and a row without a code has
+// none, so no other category's count or bar moves.
+TEST_F(CategoryRows, FiguresFollowTheCodeWhenCodesRepeatOrAreEmpty)
+{
+    bank.conn().execScript(QStringLiteral("ALTER TABLE Qe_Category RENAME TO Keyed; "
+                                          "CREATE TABLE Qe_Category AS SELECT * FROM Keyed WHERE 0; DROP TABLE Keyed"));
+    for (const auto& [code, name] : std::vector<std::pair<QVariant, const char*>>{
+             {1, "A"}, {2, "B"}, {2, "B again"}, {QVariant(), "None"}, {3, "C"}})
+        bank.conn().exec(QStringLiteral("INSERT INTO Qe_Category (Qc_catcode, Qc_cat_desc) VALUES (?, ?)"),
+                         {code, QString::fromLatin1(name)});
+    bank.questions(1, 4, 1).questions(11, 6, 2).questions(21, 2, 3);
+    rows(bank, 11, 3, Verdict::Wrong, 0);
+    bank.progress(kUser, 21, Verdict::Right);
+
+    QStringList seen;
+    for (const CategoryProgress& c : read())
+        seen << QStringLiteral("%1 %2:%3").arg(c.name).arg(c.questions).arg(c.tag);
+    EXPECT_EQ(seen, (QStringList{"None 0: 0, 0", "A 4: 0, 0", "B 6: 0, 3", "B again 6: 0, 3", "C 2: 1, 0"}))
+        << seen.join(QLatin1Char('|')).toStdString();
+}
+
 TEST_F(CategoryRows, CompletedPassesNeverShow)
 {
     bank.category(1);

@@ -656,6 +656,35 @@ TEST(Practice, AQuestionWithSeveralProgressRowsIsListedOnceAtItsFirstPriority)
     expectWellFormed(built.msflex);
 }
 
+// The practice draw holds to the same rule as the other two: a stored code
+// the program cannot hold refuses the draw by name, whether the question is
+// read with its place (unseen) or with the user's progress (seen).
+TEST(Practice, ACodeBeyondTheProgramsNumbersIsRefusedByName)
+{
+    for (const qint64 stored : {5000000000LL, -2147483653LL}) {
+        for (const bool seen : {false, true}) {
+            SCOPED_TRACE(QStringLiteral("%1 %2").arg(stored).arg(seen ? "seen" : "unseen").toStdString());
+            PracticeBank p;
+            p.bank.questions(101, 4, 1).questions(201, 2, 2);
+            if (seen)
+                p.bank.progress(kUser, 103, Verdict::Wrong);
+            p.bank.conn().exec(QStringLiteral("UPDATE Qe_QuestionsHead SET Qq_QuestCode = ? WHERE Qq_QuestCode = 103"),
+                               {stored});
+            p.bank.conn().exec(QStringLiteral("UPDATE Qe_Progress SET QuestionID = ? WHERE QuestionID = 103"),
+                               {stored});
+            const Built built = p.build(10);
+            EXPECT_FALSE(built.result.ok) << codesOf(built.msflex).size();
+            EXPECT_EQ(built.result.message,
+                      QStringLiteral("The questions of the exam could not be drawn.\r\nThe exam database ")
+                          + p.bank.path()
+                          + QStringLiteral(" holds %1 in column Qq_QuestCode of table Qe_QuestionsHead, beyond the "
+                                           "numbers the program can use.")
+                                .arg(stored));
+            expectEmpty(built.msflex);
+        }
+    }
+}
+
 // The practice pool as eight joined selects, one per priority and kind of
 // membership, sorted in SQL: the reference the builder's pool must match.
 const char* const kReferencePracticeSql =

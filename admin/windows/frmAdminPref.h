@@ -156,8 +156,9 @@ private:
     void FillUserSettingsOnformLoad();
     void ShowUsers();
     // Where a list fails to read the rows it draws: the debug log (a message
-    // box cannot open in the middle of drawing).
-    std::function<void(const std::exception&)> logListRead(const char* procedure) const;
+    // box cannot open in the middle of drawing)
+    // and a message once the drawing is over.
+    std::function<void(const std::exception&)> logListRead(const char* procedure);
     void blankScreen();
     void showData(const QString& login);
     void cmdAdd_Click();
@@ -223,5 +224,6 @@ private:
     bool m_busy = false;
     bool m_rightsOpen = false;
     bool m_changeExam = false;
+    bool m_listReadTold = false;   // a list's failed read is being told
     bool m_quietRowChange = false; // the window moves flexUser's row itself
 };

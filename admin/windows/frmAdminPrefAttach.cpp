@@ -337,17 +337,26 @@ void frmAdminPref::grdListExams_ItemClick(QTreeWidgetItem* item)
 {
     if (!item || !item->data(0, kExamCodeRole).isValid())
         return;
+    const SystemDatabase::AttachedExam exam = examOfItem(item);
+    // Each user's right is read with his row, as the list shows it. Read
+    // first: when the system database cannot be read the panel stays with
+    // the exam it showed (or the browsed one waiting), and the list with it.
+    try {
+        m_userTicks->tickAdmittedTo(exam.code.trimmed());
+    } catch (...) {
+        const QSignalBlocker block(grdListExams);
+        grdListExams->setCurrentItem(itemWithCode(grdListExams, m_attachShown.code));
+        throw;
+    }
     // Showing an attached exam ends the wait of a browsed one: each tick now
     // writes at once.
     cmdSelectAll->setEnabled(false);
     cmdSetUserRights->setEnabled(false);
     PicAttach->hide();
-    m_attachShown = examOfItem(item);
-    txtNewDataPath->setText(m_attachShown.path);
-    lblExamCode->setText(m_attachShown.code);
-    lblExamDesc->setText(m_attachShown.description);
-    // Each user's right is read with his row, as the list shows it.
-    m_userTicks->tickAdmittedTo(m_attachShown.code.trimmed());
+    m_attachShown = exam;
+    txtNewDataPath->setText(exam.path);
+    lblExamCode->setText(exam.code);
+    lblExamDesc->setText(exam.description);
     grdUserList->setEnabled(true);
 }
 

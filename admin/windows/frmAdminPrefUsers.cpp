@@ -5,6 +5,7 @@
 #include "admin/UserAccounts.h"
 #include "admin/UserLists.h"
 #include "admin/windows/frmAdminPref.h"
+#include "foundation/DatabaseProblem.h"
 #include "foundation/DebugLog.h"
 #include "foundation/Messages.h"
 #include "foundation/SharedState.h"
@@ -171,11 +172,25 @@ void frmAdminPref::selectUserRow(int row)
     flexUser->setCurrentIndex(m_userGrid->index(row, UserGridModel::colLogin));
 }
 
-std::function<void(const std::exception&)> frmAdminPref::logListRead(const char* procedure) const
+std::function<void(const std::exception&)> frmAdminPref::logListRead(const char* procedure)
 {
-    return [procedure](const std::exception& error) {
+    return [this, procedure](const std::exception& error) {
         WriteLog(describeError(error) + QStringLiteral(" : AdminPref:") + QLatin1String(procedure) + QStringLiteral(":")
                  + logDate());
+        // Told once the drawing is over; one message at a time, however
+        // many rows a paint found unreadable.
+        if (m_listReadTold)
+            return;
+        m_listReadTold = true;
+        const QString text =
+            commandFailureText(QStringLiteral("The list of users could not be read."), DatabaseFile::system(), error);
+        QMetaObject::invokeMethod(
+            this,
+            [this, text] {
+                ShowMessage(text, gLogin.gAppName, OneButton, this);
+                m_listReadTold = false;
+            },
+            Qt::QueuedConnection);
     };
 }
 

@@ -209,7 +209,7 @@ bool frmDBSel::Form_Load()
     grdExamList->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
 
     debugLine(QStringLiteral("Reading registry info: frmDBSel "));
-    const DiscoveryResult discovery = ReadRegCurrentDB();
+    const DiscoveryResult discovery = ReadRegCurrentDB(m_session);
     if (discovery == DiscoveryResult::NoExamAttached)
         return false;
     if (discovery == DiscoveryResult::Failed) {
@@ -267,7 +267,7 @@ bool frmDBSel::ReadDataDir()
     QApplication::setOverrideCursor(Qt::WaitCursor);
     try {
         const int defaultUserCode = clearDefaultUser();
-        const std::vector<ListedExam> exams = listedExams();
+        const std::vector<ListedExam> exams = listedExams(m_session);
         for (const ListedExam& exam : exams) {
             InsertForDefaultUSer(defaultUserCode, exam.code);
             if (gStartup.gDebug == 1)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/ExamDiscovery.h"
+
 #include <QWidget>
 
 class QCheckBox;
@@ -68,4 +70,7 @@ private:
     void selectedExam(QString& code, QString& description, QString& path) const;
     void refuse(const QString& message);
     void setLoginDoneMarker();
+
+    // The exams this run's discovery left out: never offered for login.
+    SessionExams m_session;
 };
