@@ -21,6 +21,7 @@
 #include "mainwindow/links/NotesBrowserLink.h"
 #include "mainwindow/windows/WidgetMenuAttachment.h"
 #include "mainwindow/windows/frmmain.h"
+#include "notes/KeptNotes.h"
 #include "notes/windows/frmPreviousNotes.h"
 #include "notes/windows/frmViewNote.h"
 #include "notes/windows/frmaddNote.h"
@@ -33,11 +34,12 @@
 // One line per link: the window that serves it.
 void wireWindows()
 {
-    // A login to an exam writes the answers kept for it when the program
-    // last ended, and says so over the main window.
+    // A login to an exam writes the answers and notes kept for it when the
+    // program last ended, and says so over the main window.
     MainWindowLink::wire([](const QString& examDescription) {
         frmmain::instance().showForExam(examDescription);
         keptanswers::replayAtLogin(&frmmain::instance());
+        keptnotes::replayAtLogin(&frmmain::instance());
     });
     ReturnToMainWindowLink::wire([] { frmmain::instance().showAgain(); });
     ExamWindowLink::wire(&frmZiduver::launch);

@@ -130,6 +130,7 @@ TEST(KeptAnswers, ReplayWritesTheKeptAnswersRemovesTheFileAndLeavesADamagedOneIn
     TempHome home;
     const SystemAccounts accounts{kUser};
     ExamBankFixture bank;
+    bank.writer().addExam({kExam, QStringLiteral("Kept")});
     bank.questions(11, 3, 1);
     bank.progress(kUser, 13, ExamBankFixture::Verdict::Wrong);
     QString path;
@@ -169,6 +170,7 @@ TEST(KeptAnswers, AReplayThatCannotWriteKeepsTheFileForTheNextLogin)
     TempHome home;
     const SystemAccounts accounts{kUser};
     ExamBankFixture bank;
+    bank.writer().addExam({kExam, QStringLiteral("Kept")});
     bank.questions(11, 2, 1);
     QString path;
     ASSERT_EQ(keptanswers::keep(home.path(), sample(), &path), QString());
@@ -197,6 +199,7 @@ TEST(KeptAnswers, ALoginWritesTheUsersKeptAnswersOfThatExamAndSaysSo)
     const SystemAccounts accounts{kUser};
     RecordingUiHooks ui;
     ExamBankFixture bank;
+    bank.writer().addExam({kExam, QStringLiteral("Kept")});
     bank.questions(11, 2, 1);
     gStartup.gSysDbPath = home.file(QStringLiteral("Ziduver.QZR"));
     gLogin.gAppName = QStringLiteral("Ziduver Test");

@@ -59,6 +59,7 @@ private:
     // True when the text is stored.
     bool save();
 
+    Note m_note;          // as the browser filled it
     QString m_storedText; // the text as the store holds it, as the box shows it
     std::function<void()> m_refresh;
     // The program's end saves an unsaved edit as Save would.
