@@ -20,11 +20,11 @@ void writeStandardError(const QString& text)
 bool appendToLog(const QString& text)
 {
     QFile log(programFile(QStringLiteral("debug.log")));
-    if (!log.open(QIODevice::WriteOnly | QIODevice::Append))
+    // Unbuffered: a full disk shows as the write's failure, not the close's.
+    if (!log.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered))
         return false;
     const QByteArray line = (text + QStringLiteral("\r\n")).toUtf8();
-    // Flushed here: a full disk shows as the write's failure, not the close's.
-    return log.write(line) == line.size() && log.flush();
+    return log.write(line) == line.size();
 }
 
 } // namespace
