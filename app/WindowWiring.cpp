@@ -10,6 +10,8 @@
 #include "exam/links/ResultWindowLink.h"
 #include "exam/links/ReturnToMainWindowLink.h"
 #include "exam/windows/frmZiduver.h"
+#include "foundation/Messages.h"
+#include "foundation/SharedState.h"
 #include "foundation/links/MainWindowLink.h"
 #include "foundation/windows/frmDBSel.h"
 #include "mainwindow/links/AdminPreferencesLink.h"
@@ -38,8 +40,10 @@ void wireWindows()
     // program last ended, and says so over the main window.
     MainWindowLink::wire([](const QString& examDescription) {
         frmmain::instance().showForExam(examDescription);
-        keptanswers::replayAtLogin(&frmmain::instance());
-        keptnotes::replayAtLogin(&frmmain::instance());
+        QStringList told{keptanswers::writeKeptAtLogin(), keptnotes::saveKeptAtLogin()};
+        told.removeAll(QString());
+        if (!told.isEmpty())
+            ShowMessage(told.join(QStringLiteral("\r\n\r\n")), gLogin.gAppName, OneButton, &frmmain::instance());
     });
     ReturnToMainWindowLink::wire([] { frmmain::instance().showAgain(); });
     ExamWindowLink::wire(&frmZiduver::launch);

@@ -166,6 +166,13 @@ Replay replay(db::Connection& exam, const QString& folder, const UserAccount& ac
 
 void replayAtLogin(QObject* owner)
 {
+    const QString message = writeKeptAtLogin();
+    if (!message.isEmpty())
+        ShowMessage(message, gLogin.gAppName, OneButton, owner);
+}
+
+QString writeKeptAtLogin()
+{
     bool ok = false;
     const int userCode = gLogin.gUserCode.trimmed().toInt(&ok);
     const QStringList folders = keptfile::keepFolders(gStartup.gSysDbPath);
@@ -173,7 +180,7 @@ void replayAtLogin(QObject* owner)
         return !keptFiles(folder, userCode, gLogin.gExamCode).isEmpty();
     });
     if (!ok || !anyKept)
-        return;
+        return {};
     Replay outcome;
     try {
         db::Connection exam = db::Connection::open(gLogin.gExamConnStr);
@@ -191,9 +198,7 @@ void replayAtLogin(QObject* owner)
                                                 DatabaseUse::Writing)
                 + QStringLiteral("\r\nThey stay kept and are written at your next login to this exam.");
     }
-    const QString message = outcome.message();
-    if (!message.isEmpty())
-        ShowMessage(message, gLogin.gAppName, OneButton, owner);
+    return outcome.message();
 }
 
 } // namespace keptanswers

@@ -83,5 +83,7 @@ Replay replay(db::Connection& exam, const QString& folder, const UserAccount& ac
 // and what was done is shown in one message (nothing when nothing was
 // kept).
 void replayAtLogin(QObject* owner);
+// The same without showing: the message's text ("" when nothing was kept).
+QString writeKeptAtLogin();
 
 } // namespace keptanswers

@@ -278,6 +278,13 @@ Replay replay(db::Connection& exam, const QString& folder, const UserAccount& ac
 
 void replayAtLogin(QObject* owner)
 {
+    const QString message = saveKeptAtLogin();
+    if (!message.isEmpty())
+        ShowMessage(message, gLogin.gAppName, OneButton, owner);
+}
+
+QString saveKeptAtLogin()
+{
     bool ok = false;
     const int userCode = gLogin.gUserCode.trimmed().toInt(&ok);
     const QStringList folders = keptfile::keepFolders(gStartup.gSysDbPath);
@@ -285,7 +292,7 @@ void replayAtLogin(QObject* owner)
         return !keptFiles(folder, userCode, gLogin.gExamCode).isEmpty();
     });
     if (!ok || !anyKept)
-        return;
+        return {};
     Replay outcome;
     try {
         db::Connection exam = db::Connection::open(gLogin.gExamConnStr);
@@ -303,9 +310,7 @@ void replayAtLogin(QObject* owner)
                                                 DatabaseUse::Writing)
                 + QStringLiteral("\r\nThey stay kept and are saved at your next login to this exam.");
     }
-    const QString message = outcome.message();
-    if (!message.isEmpty())
-        ShowMessage(message, gLogin.gAppName, OneButton, owner);
+    return outcome.message();
 }
 
 } // namespace keptnotes

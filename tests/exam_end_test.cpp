@@ -65,8 +65,8 @@ TEST(ExamEnd, SavedAnswersLeaveTheFileKnownToTheSaveCheck)
 // are saved, and the pass stays open.
 TEST(ExamEnd, APassThatCannotBeClosedIsToldAndTheAnswersAreKept)
 {
-    for (const qint64 lastPass : {qint64(5), qint64(std::numeric_limits<int>::max()),
-                                  std::numeric_limits<qint64>::max()}) {
+    for (const qint64 lastPass :
+         {qint64(5), qint64(std::numeric_limits<int>::max()), std::numeric_limits<qint64>::max()}) {
         SCOPED_TRACE(testing::Message() << "last pass " << lastPass);
         TempHome home;
         RecordingUiHooks ui;
@@ -260,8 +260,8 @@ TEST(ExamEnd, AnswersThatCannotBeKeptBesideTheSystemDatabaseGoToTheUsersFolderOr
         const CapturedStandardError standardError;
         ExamEnd end(session);
         EXPECT_FALSE(end.writeProgress(ExamEnd::Asking::Nobody, nullptr));
-        const QStringList kept = keptanswers::keptFiles(keptfile::userKeepFolder(gStartup.gSysDbPath), kUser,
-                                                        QStringLiteral("EX1"));
+        const QStringList kept =
+            keptanswers::keptFiles(keptfile::userKeepFolder(gStartup.gSysDbPath), kUser, QStringLiteral("EX1"));
         if (userFolderWritable) {
             ASSERT_EQ(kept.size(), 1);
             const keptanswers::Decoded read = keptanswers::readFile(kept[0], kUser, QStringLiteral("EX1"));

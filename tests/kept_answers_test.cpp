@@ -223,7 +223,8 @@ TEST(KeptAnswers, ADatabaseThatHoldsAnotherExamTakesNoKeptAnswers)
     EXPECT_TRUE(progressRows(bank.conn()).isEmpty());
     EXPECT_EQ(readAll(path), before);
     ASSERT_EQ(outcome.problems.size(), 1);
-    EXPECT_TRUE(outcome.problems[0].contains(QLatin1String("another exam (OTHER)"))) << outcome.problems[0].toStdString();
+    EXPECT_TRUE(outcome.problems[0].contains(QLatin1String("another exam (OTHER)")))
+        << outcome.problems[0].toStdString();
 }
 
 // The login's part: the logged-in user's file for the logged-in exam, one

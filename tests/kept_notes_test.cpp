@@ -54,12 +54,6 @@ KeptNotes sample(std::vector<KeptNote> notes)
     return kept;
 }
 
-QByteArray readAll(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 // "user|question|date|text" per note, by key.
 QStringList storedNotes(db::Connection& exam)
 {
