@@ -4,7 +4,6 @@
 #include "exam/QuestionList.h"
 #include "foundation/DatabaseProblem.h"
 #include "foundation/DebugLog.h"
-#include "foundation/Messages.h"
 #include "foundation/SharedState.h"
 #include "platform/db/Connection.h"
 
@@ -164,13 +163,6 @@ Replay replay(db::Connection& exam, const QString& folder, const UserAccount& ac
     return outcome;
 }
 
-void replayAtLogin(QObject* owner)
-{
-    const QString message = writeKeptAtLogin();
-    if (!message.isEmpty())
-        ShowMessage(message, gLogin.gAppName, OneButton, owner);
-}
-
 QString writeKeptAtLogin()
 {
     bool ok = false;
@@ -191,7 +183,7 @@ QString writeKeptAtLogin()
             outcome.problems += written.problems;
         }
     } catch (const std::exception& error) {
-        WriteLog(QString::fromUtf8(error.what()) + QStringLiteral(" : replayAtLogin : Date/Time :") + logDateTime());
+        WriteLog(QString::fromUtf8(error.what()) + QStringLiteral(" : writeKeptAtLogin : Date/Time :") + logDateTime());
         outcome.problems << databaseProblemText(QStringLiteral("Answers kept when the program ended could not be "
                                                                "written yet."),
                                                 db::Connection::pathFromConnectionString(gLogin.gExamConnStr), error,

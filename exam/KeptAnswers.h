@@ -10,7 +10,6 @@
 #include <optional>
 #include <vector>
 
-class QObject;
 class QuestionList;
 namespace db {
 class Connection;
@@ -79,11 +78,8 @@ struct Replay {
 Replay replay(db::Connection& exam, const QString& folder, const UserAccount& account, const QString& examCode);
 
 // At a login to an exam: the logged-in user's kept answers of that exam are
-// written from every folder they may be kept in (keptfile::keepFolders),
-// and what was done is shown in one message (nothing when nothing was
-// kept).
-void replayAtLogin(QObject* owner);
-// The same without showing: the message's text ("" when nothing was kept).
+// written from every folder they may be kept in (keptfile::keepFolders).
+// What was done, for a message: "" when nothing was kept.
 QString writeKeptAtLogin();
 
 } // namespace keptanswers

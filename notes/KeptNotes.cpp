@@ -3,7 +3,6 @@
 #include "foundation/ConnectionString.h"
 #include "foundation/DatabaseProblem.h"
 #include "foundation/DebugLog.h"
-#include "foundation/Messages.h"
 #include "foundation/SharedState.h"
 #include "foundation/SystemDatabase.h"
 #include "foundation/UserNotesTable.h"
@@ -276,13 +275,6 @@ Replay replay(db::Connection& exam, const QString& folder, const UserAccount& ac
     return outcome;
 }
 
-void replayAtLogin(QObject* owner)
-{
-    const QString message = saveKeptAtLogin();
-    if (!message.isEmpty())
-        ShowMessage(message, gLogin.gAppName, OneButton, owner);
-}
-
 QString saveKeptAtLogin()
 {
     bool ok = false;
@@ -304,7 +296,7 @@ QString saveKeptAtLogin()
             outcome.problems += saved.problems;
         }
     } catch (const std::exception& error) {
-        WriteLog(describe(error) + QStringLiteral(" : replayAtLogin : KeptNotes : Date/Time :") + logDateTime());
+        WriteLog(describe(error) + QStringLiteral(" : saveKeptAtLogin : KeptNotes : Date/Time :") + logDateTime());
         outcome.problems << databaseProblemText(kKeptWhat + QStringLiteral(" yet."),
                                                 db::Connection::pathFromConnectionString(gLogin.gExamConnStr), error,
                                                 DatabaseUse::Writing)

@@ -11,7 +11,6 @@
 #include <optional>
 #include <vector>
 
-class QObject;
 namespace db {
 class Connection;
 }
@@ -96,10 +95,8 @@ struct Replay {
 Replay replay(db::Connection& exam, const QString& folder, const UserAccount& account, const QString& examCode);
 
 // At a login to an exam: the logged-in user's kept notes of that exam are
-// saved from every folder they may be kept in, and what was done is shown in
-// one message (nothing when nothing was kept).
-void replayAtLogin(QObject* owner);
-// The same without showing: the message's text ("" when nothing was kept).
+// saved from every folder they may be kept in (keptfile::keepFolders).
+// What was done, for a message: "" when nothing was kept.
 QString saveKeptAtLogin();
 
 } // namespace keptnotes

@@ -3,7 +3,6 @@
 #include "platform/db/Connection.h"
 #include "tests/support/ExamBankFixture.h"
 #include "tests/support/FailingWrites.h"
-#include "tests/support/RecordingUiHooks.h"
 #include "tests/support/StartupFixture.h"
 #include "tests/support/SystemAccounts.h"
 #include "tests/support/TempHome.h"
@@ -234,7 +233,6 @@ TEST(KeptAnswers, ALoginWritesTheUsersKeptAnswersOfThatExamAndSaysSo)
     TempHome home;
     const UserDataFolder data;
     const SystemAccounts accounts{kUser};
-    RecordingUiHooks ui;
     ExamBankFixture bank;
     bank.writer().addExam({kExam, QStringLiteral("Kept")});
     bank.questions(11, 2, 1);
@@ -256,13 +254,11 @@ TEST(KeptAnswers, ALoginWritesTheUsersKeptAnswersOfThatExamAndSaysSo)
     ASSERT_EQ(keptanswers::keep(home.path(), other), QString());
 
     gLogin.gUserCode = QString::number(kUser + 2);
-    keptanswers::replayAtLogin(nullptr);
-    EXPECT_TRUE(ui.messageTexts().isEmpty()) << "another user's login writes nothing";
+    EXPECT_EQ(keptanswers::writeKeptAtLogin(), QString()) << "another user's login writes nothing";
 
     gLogin.gUserCode = QString::number(kUser);
-    keptanswers::replayAtLogin(nullptr);
-    ASSERT_EQ(ui.messageTexts().size(), 1);
-    EXPECT_TRUE(ui.messageTexts()[0].startsWith(QLatin1String("4 answer(s)"))) << ui.messageTexts()[0].toStdString();
+    const QString told = keptanswers::writeKeptAtLogin();
+    EXPECT_TRUE(told.startsWith(QLatin1String("4 answer(s)"))) << told.toStdString();
     EXPECT_EQ(progressRows(bank.conn()), (QStringList{"11:1:0:0", "12:0:1:0"}));
     EXPECT_TRUE(keptanswers::keptFiles(home.path(), kUser, kExam).isEmpty());
     EXPECT_TRUE(keptanswers::keptFiles(userFolder, kUser, kExam).isEmpty());

@@ -6,7 +6,6 @@
 #include "platform/db/Connection.h"
 #include "tests/support/ExamBankFixture.h"
 #include "tests/support/FailingWrites.h"
-#include "tests/support/RecordingUiHooks.h"
 #include "tests/support/StartupFixture.h"
 #include "tests/support/SystemAccounts.h"
 #include "tests/support/TempHome.h"
@@ -276,7 +275,6 @@ TEST(KeptNotes, ALoginSavesTheUsersKeptNotesFromEitherFolderAndSaysSo)
     TempHome home;
     const UserDataFolder data;
     const SystemAccounts accounts{kUser, 4};
-    RecordingUiHooks ui;
     ExamBankFixture bank;
     bank.writer().addExam({kExam, QStringLiteral("Kept")});
     bank.questions(11, 2, 1);
@@ -294,13 +292,11 @@ TEST(KeptNotes, ALoginSavesTheUsersKeptNotesFromEitherFolderAndSaysSo)
     ASSERT_EQ(keptnotes::keep({folders[0]}, another), QString());
 
     gLogin.gUserCode = QStringLiteral("3");
-    keptnotes::replayAtLogin(nullptr);
-    EXPECT_TRUE(ui.messageTexts().isEmpty()) << "another user's login saves nothing";
+    EXPECT_EQ(keptnotes::saveKeptAtLogin(), QString()) << "another user's login saves nothing";
 
     gLogin.gUserCode = QString::number(kUser);
-    keptnotes::replayAtLogin(nullptr);
-    ASSERT_EQ(ui.messageTexts().size(), 1);
-    EXPECT_TRUE(ui.messageTexts()[0].startsWith(QLatin1String("2 note(s)"))) << ui.messageTexts()[0].toStdString();
+    const QString told = keptnotes::saveKeptAtLogin();
+    EXPECT_TRUE(told.startsWith(QLatin1String("2 note(s)"))) << told.toStdString();
     EXPECT_EQ(storedNotes(bank.conn()).size(), 2);
     for (const QString& folder : folders)
         EXPECT_TRUE(keptnotes::keptFiles(folder, kUser, kExam).isEmpty());

@@ -209,10 +209,10 @@ QString frmaddNote::previousNotesText()
         // window shows no notes.
         const QString description = describe(error);
         WriteLog(description + QStringLiteral(":AnyNotesForThisQuestion:frmAddNote: ") + logDateTime());
-        ShowMessage(commandFailureText(
-                        QStringLiteral("The earlier notes of this question could not be read."),
-                        DatabaseFile::exam(db::Connection::pathFromConnectionString(m_request.launch.gQuizConnStr)),
-                        error),
+        ShowMessage(commandFailureText(QStringLiteral("The earlier notes of this question could not be read."),
+                                       DatabaseFile::exam(db::Connection::pathFromConnectionString(
+                                           m_request.launch.gQuizConnStr)),
+                                       error),
                     gLogin.gAppName, OneButton, this);
         return QString();
     }
