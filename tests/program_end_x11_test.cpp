@@ -775,11 +775,14 @@ TEST(ProgramEnd, AnswersThatAFullDiskStopsAreKeptInTheUsersFolderOrTheLossIsSaid
             ASSERT_FALSE(exam.isEmpty());
             ASSERT_TRUE(run.chooseFirstAnswer(exam));
             disk.fill();
-            // End Exam, Yes: the disk is full, "Try again?".
+            // End Exam, Yes (once the question has the keyboard): the disk
+            // is full, "Try again?".
             ProgramRun::key(QStringLiteral("alt+e"));
-            ASSERT_FALSE(run.nextWindow(10000).isEmpty());
+            const QString question = run.nextWindow(15000);
+            ASSERT_FALSE(question.isEmpty());
+            waitFor([&] { return xdotool({QStringLiteral("getwindowfocus")}) == question; }, 5000);
             ProgramRun::key(QStringLiteral("Return"));
-            ASSERT_FALSE(run.nextWindow(10000).isEmpty());
+            ASSERT_FALSE(run.nextWindow(15000).isEmpty()) << "End Exam says the disk is full";
             const std::optional<qint64> took = run.endWith(SIGTERM, 15000);
             ASSERT_TRUE(took) << "the program did not end, or not with status 0";
             EXPECT_LT(*took, kEndBoundMs + kLoadAllowanceMs);
