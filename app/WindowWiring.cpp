@@ -10,6 +10,8 @@
 #include "exam/links/ResultWindowLink.h"
 #include "exam/links/ReturnToMainWindowLink.h"
 #include "exam/windows/frmZiduver.h"
+#include "foundation/Messages.h"
+#include "foundation/SharedState.h"
 #include "foundation/links/MainWindowLink.h"
 #include "foundation/windows/frmDBSel.h"
 #include "mainwindow/links/AdminPreferencesLink.h"
@@ -21,6 +23,7 @@
 #include "mainwindow/links/NotesBrowserLink.h"
 #include "mainwindow/windows/WidgetMenuAttachment.h"
 #include "mainwindow/windows/frmmain.h"
+#include "notes/KeptNotes.h"
 #include "notes/windows/frmPreviousNotes.h"
 #include "notes/windows/frmViewNote.h"
 #include "notes/windows/frmaddNote.h"
@@ -33,11 +36,14 @@
 // One line per link: the window that serves it.
 void wireWindows()
 {
-    // A login to an exam writes the answers kept for it when the program
-    // last ended, and says so over the main window.
+    // A login to an exam writes the answers and notes kept for it when the
+    // program last ended, and says so over the main window.
     MainWindowLink::wire([](const QString& examDescription) {
         frmmain::instance().showForExam(examDescription);
-        keptanswers::replayAtLogin(&frmmain::instance());
+        QStringList told{keptanswers::writeKeptAtLogin(), keptnotes::saveKeptAtLogin()};
+        told.removeAll(QString());
+        if (!told.isEmpty())
+            ShowMessage(told.join(QStringLiteral("\r\n\r\n")), gLogin.gAppName, OneButton, &frmmain::instance());
     });
     ReturnToMainWindowLink::wire([] { frmmain::instance().showAgain(); });
     ExamWindowLink::wire(&frmZiduver::launch);

@@ -226,7 +226,8 @@ QString ExamEnd::prepareExamFile(bool retrying, ProgressWriteResult& result)
 void ExamEnd::keepAnswers()
 {
     // Nobody can be asked: the answers go to a keep file beside the system
-    // database, written at the user's next login to this exam.
+    // database (else in the user's data folder), written at the user's next
+    // login to this exam.
     m_settled = true;
     KeptAnswers kept;
     kept.userCode = m_session.launch.gQuizUserCode;
@@ -235,9 +236,8 @@ void ExamEnd::keepAnswers()
     kept.answers = keptanswers::fromQuestionList(m_session.msflex, m_session.QuestionsReached);
     if (kept.answers.empty())
         return;
-    const QString folder = QFileInfo(gStartup.gSysDbPath).absolutePath();
     QString path;
-    const QString problem = keptanswers::keep(folder, kept, &path);
+    const QString problem = keptanswers::keep(keptfile::keepFolders(gStartup.gSysDbPath), kept, &path);
     if (problem.isEmpty())
         WriteLog(QStringLiteral("The exam's %1 answer(s) could not be written and are kept in %2 : keepAnswers : "
                                 "Date/Time :")
@@ -245,11 +245,12 @@ void ExamEnd::keepAnswers()
                      .arg(QDir::toNativeSeparators(path))
                  + logDateTime());
     else
-        WriteLog(QStringLiteral("The exam's %1 answer(s) could not be written nor kept in %2 (%3); they are lost : "
-                                "keepAnswers : Date/Time :")
-                     .arg(kept.answers.size())
-                     .arg(QDir::toNativeSeparators(path), problem)
-                 + logDateTime());
+        WriteLogAndStandardError(
+            QStringLiteral("The exam's %1 answer(s) could not be written nor kept (%2); they are lost : "
+                           "keepAnswers : Date/Time :")
+                .arg(kept.answers.size())
+                .arg(problem)
+            + logDateTime());
 }
 
 void ExamEnd::writeProgressBeforeClosing(QObject* owner)

@@ -3,9 +3,13 @@
 #include <QString>
 
 // Appends one line to debug.log in the program folder. Never fails: a log
-// that cannot be written is skipped, so logging never turns a handled error
-// into a crash.
+// that cannot be written (a full disk, a folder that cannot be written)
+// has its line written to standard error instead, so logging never turns a
+// handled error into a crash and no line is dropped without a trace.
 void WriteLog(const QString& text);
+// The same, and on standard error too whatever became of the log: for what
+// the user loses (answers or a note that could be neither written nor kept).
+void WriteLogAndStandardError(const QString& text);
 
 // The date as debug lines write it ("dd/mm/yyyy").
 QString logDate();

@@ -61,6 +61,22 @@ int UserNotesTable::updateNoteText(qint64 noteId, const QString& text)
                        {storedText(text), noteId});
 }
 
+int UserNotesTable::updateNoteTextOf(qint64 noteId, int questCode, std::optional<int> userCode, const QString& text)
+{
+    if (!userCode)
+        return m_exam.exec(QStringLiteral("UPDATE Qe_UserNotes SET Qn_noteDesc = ? WHERE Qn_NoteID = ? AND "
+                                          "Qn_QuestCode = ?"),
+                           {storedText(text), noteId, questCode});
+    return m_exam.exec(QStringLiteral("UPDATE Qe_UserNotes SET Qn_noteDesc = ? WHERE Qn_NoteID = ? AND "
+                                      "Qn_QuestCode = ? AND Qn_UserCode = ?"),
+                       {storedText(text), noteId, questCode, *userCode});
+}
+
+bool UserNotesTable::hasNote(qint64 noteId)
+{
+    return m_exam.query(QStringLiteral("SELECT 1 FROM Qe_UserNotes WHERE Qn_NoteID = ?"), {noteId}).recordCount() > 0;
+}
+
 QString UserNotesTable::listedNotesSql(const ListFilter& filter)
 {
     QString sql = QStringLiteral("SELECT ") + kColumns + QStringLiteral(" FROM Qe_UserNotes");

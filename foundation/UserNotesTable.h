@@ -51,6 +51,11 @@ public:
     // Sets the text of one note (line breaks made CR LF); returns the number
     // of rows changed: 0 when the note is gone.
     int updateNoteText(qint64 noteId, const QString& text);
+    // The same only while the note is on the question and, when a user is
+    // given, that user's; 0 rows changed otherwise.
+    int updateNoteTextOf(qint64 noteId, int questCode, std::optional<int> userCode, const QString& text);
+    // True while a note has the code.
+    bool hasNote(qint64 noteId);
 
     // ---- the notes browser's list ----
     // Which notes the list shows: one user's or every user's, all of them,

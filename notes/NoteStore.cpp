@@ -25,15 +25,23 @@ void debugLine(const char* text)
     debugLine(true, text);
 }
 
+void setFailure(SaveFailure* failure, SaveFailure why)
+{
+    if (failure)
+        *failure = why;
+}
+
 } // namespace
 
 bool SaveNote(const QString& examConnStr, const UserAccount& account, int questCode, const QString& text,
-              const QDate& today, QString& message)
+              const QDate& today, QString& message, SaveFailure* failure)
 {
     message.clear();
+    setFailure(failure, SaveFailure::None);
     debugLine("Save note:SaveNote:frmAddNote");
     if (text.trimmed().isEmpty()) {
         message = QString::fromUtf8(kEmptyNoteText);
+        setFailure(failure, SaveFailure::EmptyNote);
         return false;
     }
     try {
@@ -48,6 +56,7 @@ bool SaveNote(const QString& examConnStr, const UserAccount& account, int questC
         return true;
     } catch (const std::exception& error) {
         WriteLog(QString::fromUtf8(error.what()) + QStringLiteral(":SaveNote:frmAddNote") + logDate());
+        setFailure(failure, isAccountRemoved(error) ? SaveFailure::AccountRemoved : SaveFailure::Database);
         message = isAccountRemoved(error)
             ? accountRemovedText(QStringLiteral("The note could not be saved."))
             : commandFailureText(QStringLiteral("The note could not be saved."),
@@ -84,9 +93,10 @@ QuestionHeading getCategory(const QString& examConnStr, int questCode, bool logL
 }
 
 bool updateNoteText(const QString& examPath, const QString& password, const UserAccount& account, qint64 noteId,
-                    const QString& text, QString& message)
+                    const QString& text, QString& message, SaveFailure* failure)
 {
     message.clear();
+    setFailure(failure, SaveFailure::None);
     try {
         db::Connection exam = db::Connection::open(connectionString(examPath.trimmed(), password));
         UserWrite write(exam, account);
@@ -96,6 +106,7 @@ bool updateNoteText(const QString& examPath, const QString& password, const User
         return true;
     } catch (const std::exception& error) {
         WriteLog(QString::fromUtf8(error.what()) + QStringLiteral(":updateNoteText:frmNoteEditor") + logDate());
+        setFailure(failure, isAccountRemoved(error) ? SaveFailure::AccountRemoved : SaveFailure::Database);
         message = isAccountRemoved(error)
             ? accountRemovedText(QStringLiteral("The note could not be saved."))
             : commandFailureText(QStringLiteral("The note could not be saved."), DatabaseFile::exam(examPath.trimmed()),

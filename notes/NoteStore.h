@@ -16,13 +16,19 @@ namespace notestore {
 // The message of a note that is empty or only blanks and line breaks.
 inline constexpr const char* kEmptyNoteText = "Note should not be empty";
 
+// Why a save wrote nothing: what the user must change (an empty note), an
+// account that is gone (nothing is to be kept for it), or the database
+// (another program held it, the disk was full ...), after which what was
+// typed is worth keeping.
+enum class SaveFailure { None, EmptyNote, AccountRemoved, Database };
+
 // Adds the note of the account's user on `questCode`, dated `today`, with
 // its text as typed (untrimmed), as one write for the user (UserWrite).
 // False when nothing was written; `message` then holds the reason:
 // kEmptyNoteText, that the account was removed, or the database error's
 // description.
 bool SaveNote(const QString& examConnStr, const UserAccount& account, int questCode, const QString& text,
-              const QDate& today, QString& message);
+              const QDate& today, QString& message, SaveFailure* failure = nullptr);
 
 // The user's earlier notes on a question, joined as the note windows show
 // them (see UserNotesTable::questionNotesText). Database errors reach the
@@ -40,7 +46,7 @@ QuestionHeading getCategory(const QString& examConnStr, int questCode, bool logL
 // saved. False when nothing was written; `message` then says that the
 // account was removed, or holds the error's description.
 bool updateNoteText(const QString& examPath, const QString& password, const UserAccount& account, qint64 noteId,
-                    const QString& text, QString& message);
+                    const QString& text, QString& message, SaveFailure* failure = nullptr);
 
 // A stored note text as a text box shows it: each line break (CR LF, CR or
 // LF) as one "\n".

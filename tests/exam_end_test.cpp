@@ -13,6 +13,7 @@
 #include "tests/support/StartupFixture.h"
 #include "tests/support/SystemAccounts.h"
 #include "tests/support/TempHome.h"
+#include "tests/support/UserDataFolder.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -70,8 +71,8 @@ TEST(ExamEnd, SavedAnswersLeaveTheFileKnownToTheSaveCheck)
 // are saved, and the pass stays open.
 TEST(ExamEnd, APassThatCannotBeClosedIsToldAndTheAnswersAreKept)
 {
-    for (const qint64 lastPass : {qint64(5), qint64(std::numeric_limits<int>::max()),
-                                  std::numeric_limits<qint64>::max()}) {
+    for (const qint64 lastPass :
+         {qint64(5), qint64(std::numeric_limits<int>::max()), std::numeric_limits<qint64>::max()}) {
         SCOPED_TRACE(testing::Message() << "last pass " << lastPass);
         TempHome home;
         RecordingUiHooks ui;
@@ -518,6 +519,53 @@ TEST(ExamEnd, AFailureOfTheSystemDatabaseIsToldAsTheSystemDatabases)
                       + accounts.path() + QLatin1String(c.why) + QStringLiteral("\r\n\r\nTry again?"));
         EXPECT_EQ(progressRows(bank.path()), 0);
     }
+}
+
+// Answers that cannot be kept beside the system database (its disk full, its
+// folder not writable) are kept in the user's own data folder; when they
+// can be kept nowhere, standard error says so, whatever became of the log.
+TEST(ExamEnd, AnswersThatCannotBeKeptBesideTheSystemDatabaseGoToTheUsersFolderOrStandardError)
+{
+    for (const bool userFolderWritable : {true, false}) {
+        SCOPED_TRACE(userFolderWritable ? "the user's folder takes them" : "no folder takes them");
+        TempHome home;
+        home.write(QStringLiteral("plain"), "a file where folders should be");
+        const UserDataFolder data(userFolderWritable ? QString() : home.file(QStringLiteral("plain/data")));
+        RecordingUiHooks ui;
+        ExamBankFixture bank;
+        bank.questions(1, 1, 1);
+        const FailingWrites refuse(bank.path(), QStringLiteral("Qe_Progress"), 0);
+        // Where the system database's folder cannot be written.
+        gStartup.gSysDbPath = home.file(QStringLiteral("plain/Ziduver.QZR"));
+        gLogin.gExamCode = QStringLiteral("EX1");
+        ExamSession session;
+        session.ExamConn = db::Connection::openFile(bank.path());
+        session.launch.gQuizUserCode = kUser;
+        const SystemAccounts accounts{kUser};
+        session.launch.gQuizSysConnStr = accounts.connectionString();
+        session.msflex.addQuestion(1, 1);
+        session.msflex.setText(1, colCorrect, QStringLiteral("1"));
+        session.msflex.setText(1, colNoAnswer, QStringLiteral("0"));
+        session.QuestionsReached = 1;
+
+        const CapturedStandardError standardError;
+        ExamEnd end(session);
+        EXPECT_FALSE(end.writeProgress(ExamEnd::Asking::Nobody, nullptr));
+        const QStringList kept =
+            keptanswers::keptFiles(keptfile::userKeepFolder(gStartup.gSysDbPath), kUser, QStringLiteral("EX1"));
+        if (userFolderWritable) {
+            ASSERT_EQ(kept.size(), 1);
+            const keptanswers::Decoded read = keptanswers::readFile(kept[0], kUser, QStringLiteral("EX1"));
+            ASSERT_TRUE(read.kept) << read.problem.toStdString();
+            EXPECT_EQ(read.kept->answers, (std::vector<KeptAnswer>{{1, true}}));
+            EXPECT_FALSE(standardError.text().contains(QLatin1String("lost")));
+        } else {
+            EXPECT_TRUE(kept.isEmpty());
+            EXPECT_TRUE(standardError.text().contains(QLatin1String("1 answer(s) could not be written nor kept")))
+                << standardError.text().toStdString();
+        }
+    }
+    resetStartupState();
 }
 
 } // namespace

@@ -3,10 +3,10 @@
 #include "platform/db/Connection.h"
 #include "tests/support/ExamBankFixture.h"
 #include "tests/support/FailingWrites.h"
-#include "tests/support/RecordingUiHooks.h"
 #include "tests/support/StartupFixture.h"
 #include "tests/support/SystemAccounts.h"
 #include "tests/support/TempHome.h"
+#include "tests/support/UserDataFolder.h"
 
 #include <QDir>
 #include <QFile>
@@ -104,6 +104,19 @@ TEST(KeptAnswers, ADamagedFileIsRefusedWhole)
     EXPECT_TRUE(keptanswers::decode(good).kept);
 }
 
+// A file as the program wrote it before notes were kept too still reads,
+// and the program writes the same bytes.
+TEST(KeptAnswers, AFileWrittenByAnEarlierVersionStillReads)
+{
+    const QByteArray earlier("Ziduver kept answers 1\nuser 7\nexam 45582f3120c3a9\nkept 2026-12-11T09:30:05\n"
+                             "answer 11 1\nanswer 12 0\nanswer 11 0\nend 3\n");
+    const keptanswers::Decoded decoded = keptanswers::decode(earlier);
+    ASSERT_TRUE(decoded.kept) << decoded.problem.toStdString();
+    EXPECT_EQ(decoded.kept->examCode, kExam);
+    EXPECT_EQ(decoded.kept->answers, sample().answers);
+    EXPECT_EQ(keptanswers::encode(sample()), earlier);
+}
+
 // A file is checked for size before it is read, and only a regular file
 // is read.
 TEST(KeptAnswers, AnOversizedFileOrAFolderIsRefusedBeforeItIsRead)
@@ -130,6 +143,7 @@ TEST(KeptAnswers, ReplayWritesTheKeptAnswersRemovesTheFileAndLeavesADamagedOneIn
     TempHome home;
     const SystemAccounts accounts{kUser};
     ExamBankFixture bank;
+    bank.writer().addExam({kExam, QStringLiteral("Kept")});
     bank.questions(11, 3, 1);
     bank.progress(kUser, 13, ExamBankFixture::Verdict::Wrong);
     QString path;
@@ -169,6 +183,7 @@ TEST(KeptAnswers, AReplayThatCannotWriteKeepsTheFileForTheNextLogin)
     TempHome home;
     const SystemAccounts accounts{kUser};
     ExamBankFixture bank;
+    bank.writer().addExam({kExam, QStringLiteral("Kept")});
     bank.questions(11, 2, 1);
     QString path;
     ASSERT_EQ(keptanswers::keep(home.path(), sample(), &path), QString());
@@ -189,14 +204,37 @@ TEST(KeptAnswers, AReplayThatCannotWriteKeepsTheFileForTheNextLogin)
     EXPECT_FALSE(QFileInfo::exists(path));
 }
 
+// Answers go only into the exam they were given in: a database that now
+// holds another exam takes none, and the files wait for their own exam.
+TEST(KeptAnswers, ADatabaseThatHoldsAnotherExamTakesNoKeptAnswers)
+{
+    TempHome home;
+    const SystemAccounts accounts{kUser};
+    ExamBankFixture bank;
+    bank.writer().addExam({QStringLiteral("OTHER"), QStringLiteral("Another exam")});
+    bank.questions(11, 2, 1);
+    QString path;
+    ASSERT_EQ(keptanswers::keep(home.path(), sample(), &path), QString());
+    const QByteArray before = readAll(path);
+
+    const keptanswers::Replay outcome = keptanswers::replay(bank.conn(), home.path(), accounts.account(kUser), kExam);
+    EXPECT_EQ(outcome.answersWritten, 0);
+    EXPECT_TRUE(progressRows(bank.conn()).isEmpty());
+    EXPECT_EQ(readAll(path), before);
+    ASSERT_EQ(outcome.problems.size(), 1);
+    EXPECT_TRUE(outcome.problems[0].contains(QLatin1String("another exam (OTHER)")))
+        << outcome.problems[0].toStdString();
+}
+
 // The login's part: the logged-in user's file for the logged-in exam, one
 // message over the main window.
 TEST(KeptAnswers, ALoginWritesTheUsersKeptAnswersOfThatExamAndSaysSo)
 {
     TempHome home;
+    const UserDataFolder data;
     const SystemAccounts accounts{kUser};
-    RecordingUiHooks ui;
     ExamBankFixture bank;
+    bank.writer().addExam({kExam, QStringLiteral("Kept")});
     bank.questions(11, 2, 1);
     gStartup.gSysDbPath = home.file(QStringLiteral("Ziduver.QZR"));
     gLogin.gAppName = QStringLiteral("Ziduver Test");
@@ -204,20 +242,26 @@ TEST(KeptAnswers, ALoginWritesTheUsersKeptAnswersOfThatExamAndSaysSo)
     gLogin.gExamCode = kExam;
     gStartup.gSysConnStr = accounts.connectionString();
     ASSERT_EQ(keptanswers::keep(home.path(), sample()), QString());
+    // Kept where the program folder could not take it: the login looks there
+    // too.
+    const QString userFolder = keptfile::userKeepFolder(gStartup.gSysDbPath);
+    KeptAnswers inUserFolder = sample();
+    inUserFolder.answers = {{12, false}};
+    ASSERT_EQ(keptanswers::keep(QStringList{userFolder}, inUserFolder), QString());
+    ASSERT_EQ(keptanswers::keptFiles(userFolder, kUser, kExam).size(), 1);
     KeptAnswers other = sample();
     other.userCode = kUser + 1;
     ASSERT_EQ(keptanswers::keep(home.path(), other), QString());
 
     gLogin.gUserCode = QString::number(kUser + 2);
-    keptanswers::replayAtLogin(nullptr);
-    EXPECT_TRUE(ui.messageTexts().isEmpty()) << "another user's login writes nothing";
+    EXPECT_EQ(keptanswers::writeKeptAtLogin(), QString()) << "another user's login writes nothing";
 
     gLogin.gUserCode = QString::number(kUser);
-    keptanswers::replayAtLogin(nullptr);
-    ASSERT_EQ(ui.messageTexts().size(), 1);
-    EXPECT_TRUE(ui.messageTexts()[0].startsWith(QLatin1String("3 answer(s)"))) << ui.messageTexts()[0].toStdString();
+    const QString told = keptanswers::writeKeptAtLogin();
+    EXPECT_TRUE(told.startsWith(QLatin1String("4 answer(s)"))) << told.toStdString();
     EXPECT_EQ(progressRows(bank.conn()), (QStringList{"11:1:0:0", "12:0:1:0"}));
     EXPECT_TRUE(keptanswers::keptFiles(home.path(), kUser, kExam).isEmpty());
+    EXPECT_TRUE(keptanswers::keptFiles(userFolder, kUser, kExam).isEmpty());
     EXPECT_EQ(keptanswers::keptFiles(home.path(), kUser + 1, kExam).size(), 1);
     resetStartupState();
 }

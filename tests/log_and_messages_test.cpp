@@ -4,23 +4,45 @@
 #include "foundation/ProgramFolder.h"
 #include "foundation/SharedState.h"
 #include "tests/support/DebugLogFile.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/TempHome.h"
+#include "tests/support/UserDataFolder.h"
 
 #include <QFile>
 #include <gtest/gtest.h>
 
 namespace {
 
-TEST(DebugLog, AppendsLinesAndSurvivesAnUnwritableFolder)
+// A line the log cannot take (its folder gone, its disk full) goes to
+// standard error rather than nowhere.
+TEST(DebugLog, AppendsLinesAndALineItCannotWriteGoesToStandardError)
 {
     TempHome home;
     home.write(QStringLiteral("debug.log"), "earlier\r\n");
-    WriteLog(QStringLiteral("first"));
-    WriteLog(QStringLiteral("second"));
+    {
+        const CapturedStandardError standardError;
+        WriteLog(QStringLiteral("first"));
+        WriteLog(QStringLiteral("second"));
+        EXPECT_EQ(standardError.text(), QString());
+    }
     EXPECT_EQ(readDebugLog(), QStringLiteral("earlier\r\nfirst\r\nsecond\r\n"));
 
-    setProgramFolder(home.file(QStringLiteral("no/such/folder")));
-    EXPECT_NO_THROW(WriteLog(QStringLiteral("lost quietly")));
+    {
+        const CapturedStandardError standardError;
+        {
+            const FileSizeLimit full(8);
+            WriteLog(QStringLiteral("on a full disk"));
+        }
+        setProgramFolder(home.file(QStringLiteral("no/such/folder")));
+        EXPECT_NO_THROW(WriteLog(QStringLiteral("in no folder")));
+        EXPECT_EQ(standardError.text(), QStringLiteral("on a full disk\nin no folder\n"));
+        WriteLogAndStandardError(QStringLiteral("told twice"));
+        EXPECT_TRUE(standardError.text().endsWith(QLatin1String("told twice\n")));
+    }
+    setProgramFolder(home.path());
+    EXPECT_EQ(readDebugLog(), QStringLiteral("earlier\r\nfirst\r\nsecond\r\n"));
+    WriteLogAndStandardError(QStringLiteral("told twice"));
+    EXPECT_TRUE(readDebugLog().endsWith(QLatin1String("told twice\r\n")));
 }
 
 TEST(DisplayRoutines, FileExistsAndCharsPerLine)
@@ -46,9 +68,8 @@ TEST(MessageBox, ButtonsAndResultsPerStyle)
         const char* right;
         short leftResult;
     };
-    for (const Case& c :
-         {Case{1, "", "OK", 100}, Case{2, "Yes", "No", 100}, Case{3, "Ok", "Cancel", -1}, Case{4, "Save", "Go Back", 100},
-          Case{7, "OK", "OK", 100}}) {
+    for (const Case& c : {Case{1, "", "OK", 100}, Case{2, "Yes", "No", 100}, Case{3, "Ok", "Cancel", -1},
+                          Case{4, "Save", "Go Back", 100}, Case{7, "OK", "OK", 100}}) {
         const MessageButtons buttons = messageButtonsFor(c.style);
         EXPECT_EQ(buttons.left, QString::fromLatin1(c.left)) << c.style;
         EXPECT_EQ(buttons.right, QString::fromLatin1(c.right)) << c.style;

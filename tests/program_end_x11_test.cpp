@@ -3,12 +3,14 @@
 // program quits. Driven on the private X server as a user would, with
 // xdotool.
 #include "exam/KeptAnswers.h"
+#include "notes/KeptNotes.h"
 #include "platform/db/Connection.h"
 #include "tests/support/EventWaits.h"
-#include "tools/mkdata/SampleInstallation.h"
 #include "tests/x11_main/XvfbTestMain.h"
+#include "tools/mkdata/SampleInstallation.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -148,11 +150,15 @@ constexpr qint64 kLoadAllowanceMs = 2000;
 struct SampleHome {
     QTemporaryDir dir;
     QString home = dir.filePath(QStringLiteral("home"));
+    QString userData = dir.filePath(QStringLiteral("data"));
     QString examFolder;
     QString examPath;
 
-    explicit SampleHome(bool singleUser = true)
+    // In `folder` when given (a file system of its own, say).
+    explicit SampleHome(bool singleUser = true, const QString& folder = {})
     {
+        if (!folder.isEmpty())
+            home = folder;
         writeSampleInstallation(home);
         examFolder = QDir(home).filePath(QStringLiteral("Data/") + QLatin1String(sample::kExamFolder));
         examPath = QDir(examFolder).filePath(QLatin1String(sample::kExamFile));
@@ -168,21 +174,75 @@ struct SampleHome {
         db::Connection exam = db::Connection::openFile(examPath);
         return exam.query(sql).getString(QStringLiteral(":"), QStringLiteral(" "));
     }
-    QStringList keptFiles() const
+    QStringList keptFiles() const { return keptanswers::keptFiles(home, 2, QLatin1String(sample::kExamCode)); }
+    QStringList keptNotes() const { return keptnotes::keptFiles(home, 2, QLatin1String(sample::kExamCode)); }
+    // The user's kept answers in his data folder, wherever below it.
+    QStringList keptInUserData() const
     {
-        return keptanswers::keptFiles(home, 2, QLatin1String(sample::kExamCode));
+        QStringList files;
+        QDirIterator found(userData,
+                           {QStringLiteral("kept-answers-u2-e%1-*.txt")
+                                .arg(QString::fromLatin1(QByteArray(sample::kExamCode).toHex()))},
+                           QDir::Files, QDirIterator::Subdirectories);
+        while (found.hasNext())
+            files << found.next();
+        return files;
     }
+};
+
+// A small file system of its own mounted on a folder while the object lives,
+// which can be filled to the last byte: a full disk as the program meets
+// it. Mounting needs root; `why` says why there is none.
+class SmallDisk {
+public:
+    explicit SmallDisk(const QString& folder) : m_folder(folder)
+    {
+        QDir().mkpath(folder);
+        QProcess mount;
+        mount.start(QStringLiteral("mount"),
+                    {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"), QStringLiteral("size=16m"),
+                     QStringLiteral("tmpfs"), folder});
+        if (!mount.waitForFinished(10000) || mount.exitStatus() != QProcess::NormalExit || mount.exitCode() != 0)
+            why = QStringLiteral("a file system cannot be mounted here (it needs root): ")
+                + QString::fromLocal8Bit(mount.readAllStandardError()).trimmed();
+    }
+    ~SmallDisk()
+    {
+        if (why.isEmpty())
+            QProcess::execute(QStringLiteral("umount"), {QStringLiteral("-l"), m_folder});
+    }
+    // Writes a file that takes every free byte.
+    void fill()
+    {
+        QFile filler(QDir(m_folder).filePath(QStringLiteral("filler")));
+        filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+        for (qint64 chunk = 1024 * 1024; chunk > 0; chunk /= 4)
+            while (filler.write(QByteArray(chunk, 'x')) == chunk) { }
+    }
+    void empty() { QFile::remove(QDir(m_folder).filePath(QStringLiteral("filler"))); }
+
+    QString why;
+
+private:
+    QString m_folder;
 };
 
 // One run of the real program, driven with xdotool as a user would.
 class ProgramRun {
 public:
-    explicit ProgramRun(const SampleHome& home) : m_home(home)
+    // Standard error goes to `errorFile` when given.
+    explicit ProgramRun(const SampleHome& home, const QString& errorFile = {}) : m_home(home)
     {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("QTWEBENGINE_REMOTE_DEBUGGING"), QString::number(m_port));
+        // The user's data folder, where what cannot be kept beside the system
+        // database goes: the run's own.
+        environment.insert(QStringLiteral("XDG_DATA_HOME"), home.userData);
         program.setProcessEnvironment(environment);
-        program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        program.setProcessChannelMode(errorFile.isEmpty() ? QProcess::ForwardedErrorChannel
+                                                          : QProcess::SeparateChannels);
+        if (!errorFile.isEmpty())
+            program.setStandardErrorFile(errorFile);
         program.start(QStringLiteral(ZIDUVER_BINARY), {QStringLiteral("--home"), home.home});
         program.waitForStarted();
     }
@@ -219,7 +279,10 @@ public:
     {
         return xdotool({QStringLiteral("getwindowgeometry"), window}).section(QStringLiteral("Geometry: "), 1);
     }
-    static void key(const QString& keys) { xdotool({QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("100"), keys}); }
+    static void key(const QString& keys)
+    {
+        xdotool({QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("100"), keys});
+    }
     static void clickIn(const QString& window, int x, int y)
     {
         xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), window, QString::number(x),
@@ -285,6 +348,30 @@ public:
             waitFor(chosen, 2000);
         }
         return chosen();
+    }
+    // A practice drill over the tree's top category with the first choice
+    // taken, and Add Note open over it with `text` typed; false when it
+    // could not be reached.
+    bool typeNoteInPractice(const QString& text)
+    {
+        const QString main = mainWindow();
+        if (main.isEmpty())
+            return false;
+        // The Practice Drills picture, then the tree's top check box.
+        clickIn(main, 138, 229);
+        clickIn(main, 296, 103);
+        key(QStringLiteral("alt+e"));
+        const QString exam = examWindow("Mode : Adaptive Drills");
+        if (exam.isEmpty() || !chooseFirstAnswer(exam))
+            return false;
+        // Option, its third item: Add Note.
+        key(QStringLiteral("alt+o"));
+        for (const char* keys : {"Down", "Down", "Return"})
+            key(QLatin1String(keys));
+        if (nextWindow(10000).isEmpty())
+            return false;
+        xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("30"), text});
+        return true;
     }
     // Sends the signal: the milliseconds until the program ended with status
     // 0, or nothing when it did not within `ms` (it is then killed).
@@ -452,16 +539,23 @@ TEST(ProgramEnd, EveryStateEndsAtASignalWithinTwoSecondsAndKeepsWhatWasTyped)
         QString progress; // "right+wrong:noanswer:pass " per row of the user
         QString note;     // the user's stored note, "" for none
     } cases[] = {
-        {"a start-up message: the system database is missing", SIGTERM,
+        {"a start-up message: the system database is missing",
+         SIGTERM,
          [](SampleHome& h) { QFile::remove(QDir(h.home).filePath(QStringLiteral("Ziduver.QZR"))); },
-         [](ProgramRun& run) { return !run.nextWindow().isEmpty(); }, noProgress, {}},
-        {"a start-up message: the screen-size warning", SIGHUP, {},
+         [](ProgramRun& run) { return !run.nextWindow().isEmpty(); },
+         noProgress,
+         {}},
+        {"a start-up message: the screen-size warning",
+         SIGHUP,
+         {},
          [](ProgramRun& run) {
              const QString first = run.nextWindow();
              return !first.isEmpty() && ProgramRun::sizeOf(first) != QLatin1String("500x400");
          },
-         noProgress, {}},
-        {"a start-up message: exam files discarded", SIGINT,
+         noProgress,
+         {}},
+        {"a start-up message: exam files discarded",
+         SIGINT,
          [](SampleHome& h) {
              QDir(h.home).mkpath(QStringLiteral("Data/Broken"));
              QFile junk(QDir(h.home).filePath(QStringLiteral("Data/Broken/Broken.qzr")));
@@ -477,9 +571,12 @@ TEST(ProgramEnd, EveryStateEndsAtASignalWithinTwoSecondsAndKeepsWhatWasTyped)
              const QString next = run.nextWindow();
              return !next.isEmpty() && ProgramRun::sizeOf(next) != QLatin1String("500x400");
          },
-         noProgress, {}},
+         noProgress,
+         {}},
         {"the login window", SIGHUP, {}, [](ProgramRun& run) { return !run.loginWindow().isEmpty(); }, noProgress, {}},
-        {"the End Exam question over a pretest", SIGTERM, {},
+        {"the End Exam question over a pretest",
+         SIGTERM,
+         {},
          [](ProgramRun& run) {
              if (run.mainWindow().isEmpty())
                  return false;
@@ -490,31 +587,17 @@ TEST(ProgramEnd, EveryStateEndsAtASignalWithinTwoSecondsAndKeepsWhatWasTyped)
              ProgramRun::key(QStringLiteral("alt+e"));
              return !run.nextWindow(10000).isEmpty();
          },
-         QStringLiteral("1:0:0 "), {}},
-        {"Add Note with typed text over a practice drill", SIGTERM, {},
-         [](ProgramRun& run) {
-             const QString main = run.mainWindow();
-             if (main.isEmpty())
-                 return false;
-             // The Practice Drills picture, then the tree's top check box.
-             ProgramRun::clickIn(main, 138, 229);
-             ProgramRun::clickIn(main, 296, 103);
-             ProgramRun::key(QStringLiteral("alt+e"));
-             const QString exam = run.examWindow("Mode : Adaptive Drills");
-             if (exam.isEmpty() || !run.chooseFirstAnswer(exam))
-                 return false;
-             // Option, its third item: Add Note.
-             ProgramRun::key(QStringLiteral("alt+o"));
-             for (const char* key : {"Down", "Down", "Return"})
-                 ProgramRun::key(QLatin1String(key));
-             if (run.nextWindow(10000).isEmpty())
-                 return false;
-             xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("30"),
-                      QStringLiteral("typed, never saved")});
-             return true;
-         },
-         QStringLiteral("1:0:0 "), QStringLiteral("typed, never saved")},
-        {"the question sheet over a pretest", SIGTERM, {},
+         QStringLiteral("1:0:0 "),
+         {}},
+        {"Add Note with typed text over a practice drill",
+         SIGTERM,
+         {},
+         [](ProgramRun& run) { return run.typeNoteInPractice(QStringLiteral("typed, never saved")); },
+         QStringLiteral("1:0:0 "),
+         QStringLiteral("typed, never saved")},
+        {"the question sheet over a pretest",
+         SIGTERM,
+         {},
          [](ProgramRun& run) {
              if (run.mainWindow().isEmpty())
                  return false;
@@ -526,8 +609,11 @@ TEST(ProgramEnd, EveryStateEndsAtASignalWithinTwoSecondsAndKeepsWhatWasTyped)
              ProgramRun::clickIn(exam, 30, 57);
              return !run.nextWindow(10000).isEmpty();
          },
-         QStringLiteral("1:0:0 "), {}},
-        {"the notes browser over the main window", SIGHUP, {},
+         QStringLiteral("1:0:0 "),
+         {}},
+        {"the notes browser over the main window",
+         SIGHUP,
+         {},
          [](ProgramRun& run) {
              const QString main = run.mainWindow();
              if (main.isEmpty())
@@ -536,8 +622,10 @@ TEST(ProgramEnd, EveryStateEndsAtASignalWithinTwoSecondsAndKeepsWhatWasTyped)
              ProgramRun::clickIn(main, 164, 688);
              return !run.nextWindow(10000).isEmpty();
          },
-         noProgress, {}},
-        {"the administration window", SIGTERM,
+         noProgress,
+         {}},
+        {"the administration window",
+         SIGTERM,
          [](SampleHome& h) {
              db::Connection system = db::Connection::openFile(QDir(h.home).filePath(QStringLiteral("Ziduver.QZR")));
              system.exec(QStringLiteral("UPDATE Bq_Ziduver_Reg_Det SET BQ_Multiuser = 1"));
@@ -552,7 +640,8 @@ TEST(ProgramEnd, EveryStateEndsAtASignalWithinTwoSecondsAndKeepsWhatWasTyped)
              ProgramRun::key(QStringLiteral("Return"));
              return !run.nextWindow(15000).isEmpty();
          },
-         noProgress, {}},
+         noProgress,
+         {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -683,5 +772,108 @@ TEST(ProgramEnd, EndExamWritesOnlyIntoItsOwnExamFileAndTryAgainTakesTheFileAsItI
             EXPECT_TRUE(home.keptFiles().isEmpty());
         }
         EXPECT_TRUE(run.endWith(SIGTERM, 15000));
+    }
+}
+
+// Another program holds the exam database (reads too) while Add Note holds
+// typed text and the program is asked to end: the note is kept with the
+// answer, and the next login to the exam saves both and says so.
+TEST(ProgramEnd, ANoteThatALockHeldElsewhereStopsIsKeptAndSavedAtTheNextLogin)
+{
+    if (!xServerUnavailable().isEmpty())
+        GTEST_SKIP() << xServerUnavailable().toStdString();
+    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
+        GTEST_SKIP() << "xdotool is not installed (make deps)";
+
+    const QString notes = QStringLiteral("SELECT Qn_noteDesc FROM Qe_UserNotes WHERE Qn_UserCode = 2");
+    const QString progress = QStringLiteral("SELECT Correct + Wrong, NoAns, pass FROM Qe_Progress WHERE userid = 2");
+    SampleHome home;
+    {
+        ProgramRun run(home);
+        ASSERT_TRUE(run.typeNoteInPractice(QStringLiteral("typed while the file was held")));
+        db::Connection other = db::Connection::openFile(home.examPath);
+        other.exec(QStringLiteral("BEGIN EXCLUSIVE"));
+        const std::optional<qint64> took = run.endWith(SIGTERM, 30000);
+        other.exec(QStringLiteral("ROLLBACK"));
+        ASSERT_TRUE(took) << "the program did not end, or not with status 0";
+    }
+    EXPECT_EQ(home.rows(notes), QString());
+    EXPECT_EQ(home.keptNotes().size(), 1);
+    EXPECT_EQ(home.keptFiles().size(), 1);
+
+    ProgramRun again(home);
+    ASSERT_FALSE(again.mainWindow().isEmpty());
+    const QString told = again.nextWindow(15000);
+    ASSERT_FALSE(told.isEmpty()) << "the login says the kept note was saved";
+    EXPECT_EQ(home.rows(notes), QStringLiteral("typed while the file was held "));
+    EXPECT_EQ(home.rows(progress), QStringLiteral("1:0:0 "));
+    EXPECT_TRUE(home.keptNotes().isEmpty());
+    EXPECT_TRUE(home.keptFiles().isEmpty());
+    EXPECT_TRUE(again.endWith(SIGTERM, 5000));
+}
+
+// The program folder's disk is full: End Exam says so and asks to try
+// again, and the program is asked to end then. The answer is kept in the
+// user's own data folder and written at the next login; when that cannot
+// be written either, standard error says the answer is lost.
+TEST(ProgramEnd, AnswersThatAFullDiskStopsAreKeptInTheUsersFolderOrTheLossIsSaid)
+{
+    if (!xServerUnavailable().isEmpty())
+        GTEST_SKIP() << xServerUnavailable().toStdString();
+    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
+        GTEST_SKIP() << "xdotool is not installed (make deps)";
+
+    const QString progress = QStringLiteral("SELECT Correct + Wrong, NoAns, pass FROM Qe_Progress WHERE userid = 2");
+    for (const bool userDataOnTheFullDisk : {false, true}) {
+        SCOPED_TRACE(userDataOnTheFullDisk ? "the user's folder on the full disk too" : "the user's folder elsewhere");
+        QTemporaryDir root;
+        SmallDisk disk(root.filePath(QStringLiteral("disk")));
+        if (!disk.why.isEmpty())
+            GTEST_SKIP() << disk.why.toStdString();
+        SampleHome home(true, root.filePath(QStringLiteral("disk/home")));
+        if (userDataOnTheFullDisk)
+            home.userData = root.filePath(QStringLiteral("disk/data"));
+        const QString errors = root.filePath(QStringLiteral("stderr.txt"));
+        {
+            ProgramRun run(home, errors);
+            ASSERT_FALSE(run.mainWindow().isEmpty());
+            ProgramRun::key(QStringLiteral("alt+e"));
+            const QString exam = run.examWindow("Mode : Pretest");
+            ASSERT_FALSE(exam.isEmpty());
+            ASSERT_TRUE(run.chooseFirstAnswer(exam));
+            disk.fill();
+            // End Exam, Yes (once the question has the keyboard): the disk
+            // is full, "Try again?".
+            ProgramRun::key(QStringLiteral("alt+e"));
+            const QString question = run.nextWindow(15000);
+            ASSERT_FALSE(question.isEmpty());
+            waitFor([&] { return xdotool({QStringLiteral("getwindowfocus")}) == question; }, 5000);
+            ProgramRun::key(QStringLiteral("Return"));
+            ASSERT_FALSE(run.nextWindow(15000).isEmpty()) << "End Exam says the disk is full";
+            const std::optional<qint64> took = run.endWith(SIGTERM, 15000);
+            ASSERT_TRUE(took) << "the program did not end, or not with status 0";
+            EXPECT_LT(*took, kEndBoundMs + kLoadAllowanceMs);
+        }
+        disk.empty();
+        EXPECT_EQ(home.rows(progress), QString());
+        EXPECT_TRUE(home.keptFiles().isEmpty()) << "nothing beside the system database on the full disk";
+        QFile told(errors);
+        ASSERT_TRUE(told.open(QIODevice::ReadOnly));
+        const QString errorText = QString::fromUtf8(told.readAll());
+        if (userDataOnTheFullDisk) {
+            EXPECT_TRUE(home.keptInUserData().isEmpty());
+            EXPECT_TRUE(errorText.contains(QLatin1String("1 answer(s) could not be written nor kept")))
+                << "standard error says the answer is lost";
+            continue;
+        }
+        EXPECT_FALSE(errorText.contains(QLatin1String("could not be written nor kept")));
+        ASSERT_EQ(home.keptInUserData().size(), 1);
+
+        ProgramRun again(home);
+        ASSERT_FALSE(again.mainWindow().isEmpty());
+        ASSERT_FALSE(again.nextWindow(15000).isEmpty()) << "the login says the kept answer was written";
+        EXPECT_EQ(home.rows(progress), QStringLiteral("1:0:0 "));
+        EXPECT_TRUE(home.keptInUserData().isEmpty());
+        EXPECT_TRUE(again.endWith(SIGTERM, 5000));
     }
 }

@@ -6,6 +6,7 @@
 #include "foundation/SharedState.h"
 #include "foundation/UserWrite.h"
 #include "foundation/windows/WidgetSkinning.h"
+#include "notes/KeptNotes.h"
 #include "notes/NoteStore.h"
 
 #include <QFormLayout>
@@ -161,8 +162,22 @@ bool frmEditNote::save()
 
 void frmEditNote::saveAtProgramEnd()
 {
-    if (txtNoteContents->toPlainText() != m_storedText)
-        save();
+    // Nobody is left to be told: an edit the exam database cannot take is
+    // kept for the user's next login to the note's exam.
+    const QString text = txtNoteContents->toPlainText();
+    if (text == m_storedText)
+        return;
+    keptnotes::NoteAtProgramEnd typed;
+    typed.examPath = m_note.examPath.trimmed();
+    typed.examCode = keptnotes::examCodeOfPath(typed.examPath);
+    typed.password = gStartup.gDbPassword;
+    typed.account = UserAccount{gLogin.gUserCode.toInt(), gStartup.gSysConnStr};
+    typed.note.change = KeptNote::Change::Edit;
+    typed.note.noteId = m_note.noteId;
+    typed.note.questCode = m_note.questCode;
+    typed.note.text = text;
+    if (keptnotes::saveAtProgramEnd(typed, keptfile::keepFolders(gStartup.gSysDbPath)))
+        m_storedText = text;
 }
 
 void frmEditNote::cmdCancel_Click()

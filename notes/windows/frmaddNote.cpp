@@ -7,6 +7,7 @@
 #include "foundation/UserWrite.h"
 #include "foundation/WindowTag.h"
 #include "foundation/windows/WidgetSkinning.h"
+#include "notes/KeptNotes.h"
 #include "notes/NoteStore.h"
 #include "notes/windows/frmPreviousNotes.h"
 #include "platform/db/Connection.h"
@@ -150,17 +151,20 @@ void frmaddNote::Command1_Click()
 
 void frmaddNote::saveAtProgramEnd()
 {
-    // Nobody is left to be told: an empty box saves nothing, a failure is
-    // logged by the store.
+    // Nobody is left to be told: an empty box saves nothing; a note the exam
+    // database cannot take is kept for the user's next login to the exam.
     const QString text = txtNoteContents->toPlainText();
     if (text.trimmed().isEmpty())
         return;
-    QString message;
-    const UserAccount account{m_request.launch.gQuizUserCode, m_request.launch.gQuizSysConnStr};
-    if (!notestore::SaveNote(m_request.launch.gQuizConnStr, account, m_request.questCode, text, QDate::currentDate(),
-                             message))
-        WriteLog(message + QStringLiteral(":saveAtProgramEnd:frmAddNote: ") + logDateTime());
-    else
+    keptnotes::NoteAtProgramEnd typed;
+    typed.examCode = gLogin.gExamCode;
+    typed.examPath = db::Connection::pathFromConnectionString(m_request.launch.gQuizConnStr);
+    typed.password = m_request.launch.gQuizDbPassword;
+    typed.account = UserAccount{m_request.launch.gQuizUserCode, m_request.launch.gQuizSysConnStr};
+    typed.note.questCode = m_request.questCode;
+    typed.note.day = QDate::currentDate();
+    typed.note.text = text;
+    if (keptnotes::saveAtProgramEnd(typed, keptfile::keepFolders(gStartup.gSysDbPath)))
         txtNoteContents->clear();
 }
 
