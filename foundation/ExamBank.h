@@ -106,6 +106,9 @@ public:
     // file from one stamp to the other: the codes and the count kept for the
     // first stay good for the second.
     static void questionsUnchangedAcross(const FileStamp& before, const FileStamp& after);
+    // Hands the kept codes and count to the user's store (KnownExamFiles),
+    // so that a later session on the unchanged file reads none of them.
+    static void keepReadsForLaterSessions();
     // Forgets the kept codes and count (tests).
     static void forgetPoolCodes();
     // The pool row of a key categoryPoolCodes gave; nullopt when it is gone.
