@@ -402,13 +402,23 @@ std::optional<KeptQuestionReads> decodedReads(const FileStamp& stamp, const QByt
     return kept;
 }
 
+// The stamp the user's store was last asked about: asked once per stamp, so
+// a file with no record (or a record refused) costs one look, not one per
+// category.
+std::optional<FileStamp>& askedOfStore()
+{
+    static std::optional<FileStamp> stamp;
+    return stamp;
+}
+
 // The reads kept for the file at this stamp: this session's, else those an
 // earlier session left in the user's store.
 const KeptQuestionReads& keptOrStored(const FileStamp& stamp)
 {
     KeptQuestionReads& kept = keptQuestionReads();
-    if (kept.stamp == stamp)
+    if (kept.stamp == stamp || askedOfStore() == stamp)
         return kept;
+    askedOfStore() = stamp;
     if (const std::optional<QByteArray> bytes = known_exam_files::readsAt(stamp))
         if (std::optional<KeptQuestionReads> stored = decodedReads(stamp, *bytes))
             kept = std::move(*stored);
@@ -486,6 +496,7 @@ void ExamBank::keepReadsForLaterSessions()
 void ExamBank::forgetPoolCodes()
 {
     keptQuestionReads() = {};
+    askedOfStore().reset();
 }
 
 std::optional<ExamBank::PoolQuestion> ExamBank::poolQuestion(qint64 row)
