@@ -53,7 +53,7 @@ using windowbench::settle;
 constexpr int kSizes[] = {100, 1000, 20000, 100000, 300000};
 constexpr int kStartsAgain = 5;
 constexpr int kPracticeQuestions = 50;
-constexpr int kSessions = 3;
+constexpr int kSessions = 5;
 
 // Message boxes print their text and close: nobody answers a bench.
 class PrintingUiHooks : public UiHooks {
