@@ -95,7 +95,8 @@ public:
     // The same pool as codes only, read from the category index: each
     // row's key and its question code, by code. The codes of the file last
     // read are kept while the file stays as it was (its stamp, see
-    // FileStamp), so a second exam on the same bank reads none of them.
+    // FileStamp), so a second exam on the same bank reads none of them, nor
+    // the first exam of a later session (see keepReadsForLaterSessions).
     struct PoolCode {
         qint64 row = 0;
         int code = 0;

@@ -4,10 +4,10 @@
 #include "exam/ExamSaveCheck.h"
 #include "exam/QuestionList.h"
 #include "exam/QuestionSetBuilder.h"
-#include "exam/RandomSource.h"
 #include "foundation/ExamBank.h"
 #include "platform/db/Connection.h"
 #include "tests/support/ExamBankFixture.h"
+#include "tests/support/SeededRandomSource.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,7 +15,6 @@
 #include <chrono>
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <random>
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <thread>
@@ -49,16 +48,6 @@ void newSession()
     forgetSoundExamFiles();
     ExamBank::forgetPoolCodes();
 }
-
-class SeededRandomSource : public RandomSource {
-public:
-    explicit SeededRandomSource(unsigned seed) : m_engine(seed) {}
-    void randomize() override { m_engine.seed(unsigned(m_engine())); }
-    double rnd() override { return std::uniform_real_distribution<double>(0.0, 1.0)(m_engine); }
-
-private:
-    std::mt19937 m_engine;
-};
 
 // What one Start read of the file: whole-file checks, categories' codes,
 // counts of the bank; and what it drew.
