@@ -1,6 +1,7 @@
 #include "app/WindowWiring.h"
 #include "exam/ExamEnd.h"
 #include "foundation/DebugLog.h"
+#include "foundation/KnownExamFiles.h"
 #include "foundation/ProgramEnd.h"
 #include "foundation/ProgramFolder.h"
 #include "foundation/SharedState.h"
@@ -37,6 +38,10 @@ int main(int argc, char** argv)
 
     setProgramFolder(resolveProgramFolder(app.arguments(), qEnvironmentVariable("ZIDUVER_HOME"),
                                           QCoreApplication::applicationDirPath()));
+    // A bank found sound, and the question codes its draws read, are kept
+    // beside the user's settings: the first Start of a later session on the
+    // unchanged file reads neither again.
+    known_exam_files::keepIn(known_exam_files::userStoreFolder());
     WidgetUiHooks hooks;
     installUiHooks(&hooks);
     // Whichever way main() returns, the hooks go before the object they point

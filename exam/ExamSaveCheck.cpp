@@ -4,6 +4,7 @@
 #include "foundation/DebugLog.h"
 #include "foundation/ExamBank.h"
 #include "foundation/FileStamp.h"
+#include "foundation/KnownExamFiles.h"
 #include "foundation/ProgressStore.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Transaction.h"
@@ -50,11 +51,13 @@ struct DamageCheck {
 DamageCheck damageOf(db::Connection& exam)
 {
     DamageCheck check;
-    // A file as it was when it was found sound, or as the program's own
-    // write left it since, is not read again: nothing else has changed it.
-    // A write-ahead-log file has no stamp that says so: it is read each time.
+    // A file as it was when it was found sound, in this session or an
+    // earlier one, or as the program's own write left it since, is not read
+    // again: nothing else has changed it. A write-ahead-log file has no
+    // stamp that says so: it is read each time.
     const std::optional<FileStamp> before = databaseFileStampOf(exam);
-    if (before && soundFiles().knows(*before)) {
+    if (before && (soundFiles().knows(*before) || known_exam_files::foundSound(*before))) {
+        soundFiles().remember(*before);
         lastPassed() = before;
         return check;
     }
@@ -120,6 +123,7 @@ QString examSaveRefusal(db::Connection& exam)
     }
     if (check.sound) {
         soundFiles().remember(*check.sound);
+        known_exam_files::rememberSound(*check.sound);
         lastPassed() = check.sound;
     }
     try {
@@ -152,6 +156,7 @@ void OwnExamWrite::done()
         lastPassed() = now;
         // The program's writes to an exam file never change its questions.
         ExamBank::questionsUnchangedAcross(*m_before, *now);
+        known_exam_files::carry(*m_before, *now);
     } else {
         lastPassed().reset();
     }

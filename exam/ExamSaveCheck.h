@@ -19,8 +19,9 @@ class Connection;
 // A file is checked whole once per change of it: a file found sound is
 // remembered by device, inode, size, modification and change time together,
 // which no other program can set back, and is not read again while it stays
-// so. A file not remembered is checked whole, the tables an exam writes
-// first.
+// so, in this session or a later one (KnownExamFiles keeps it in the user's
+// own store). A file not remembered is checked whole, the tables an exam
+// writes first.
 QString examSaveRefusal(db::Connection& exam);
 
 // The program's own write to the file the last check let through (the
@@ -40,5 +41,6 @@ private:
     std::optional<FileStamp> m_before; // the file as the check left it
 };
 
-// Forgets every remembered file (tests).
+// Forgets every file remembered in this session, as a program started
+// anew has (tests); the user's store is left as it is.
 void forgetSoundExamFiles();

@@ -386,6 +386,7 @@ QuestionSetResult QuestionSetBuilder::build(ExamMode mode, const db::ResultSet& 
     // here, so that End Exam's cost follows the answers it writes.
     try {
         result.bankQuestions = ExamBank(m_conn).questionCount();
+        ExamBank::keepReadsForLaterSessions();
     } catch (const db::DbError& e) {
         msflex.clear();
         cboCategory.clear();

@@ -95,7 +95,8 @@ public:
     // The same pool as codes only, read from the category index: each
     // row's key and its question code, by code. The codes of the file last
     // read are kept while the file stays as it was (its stamp, see
-    // FileStamp), so a second exam on the same bank reads none of them.
+    // FileStamp), so a second exam on the same bank reads none of them, nor
+    // the first exam of a later session (see keepReadsForLaterSessions).
     struct PoolCode {
         qint64 row = 0;
         int code = 0;
@@ -106,6 +107,9 @@ public:
     // file from one stamp to the other: the codes and the count kept for the
     // first stay good for the second.
     static void questionsUnchangedAcross(const FileStamp& before, const FileStamp& after);
+    // Hands the kept codes and count to the user's store (KnownExamFiles),
+    // so that a later session on the unchanged file reads none of them.
+    static void keepReadsForLaterSessions();
     // Forgets the kept codes and count (tests).
     static void forgetPoolCodes();
     // The pool row of a key categoryPoolCodes gave; nullopt when it is gone.

@@ -10,6 +10,7 @@
 #include "platform/db/Connection.h"
 #include "tests/support/ExamBankFixture.h"
 #include "tests/support/ScriptedRandomSource.h"
+#include "tests/support/SeededRandomSource.h"
 
 #include <chrono>
 #include <gtest/gtest.h>
@@ -259,17 +260,6 @@ TEST(Pretest, DrawsTheShareFromEveryCategoryIgnoringDirectives)
         }
     }
 }
-
-// Draws from a fixed seed, reseeding as the clock would.
-class SeededRandomSource : public RandomSource {
-public:
-    explicit SeededRandomSource(unsigned seed) : m_engine(seed) {}
-    void randomize() override { m_engine.seed(unsigned(m_engine())); }
-    double rnd() override { return std::uniform_real_distribution<double>(0.0, 1.0)(m_engine); }
-
-private:
-    std::mt19937 m_engine;
-};
 
 // The random draws as they were made from each category's whole pool read
 // in code order: the reference the draws from the codes must match.

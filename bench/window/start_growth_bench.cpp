@@ -1,12 +1,16 @@
 #include "bench/window/StartGrowthBench.h"
 #include "bench/window/WindowBenchSupport.h"
 
+#include "exam/ExamSaveCheck.h"
 #include "exam/QuestionList.h"
 #include "exam/links/ReturnToMainWindowLink.h"
 #include "exam/windows/frmZiduver.h"
 #include "foundation/ConnectionString.h"
+#include "foundation/ExamBank.h"
+#include "foundation/KnownExamFiles.h"
 #include "foundation/ProgramFolder.h"
 #include "foundation/Schema.h"
+#include "foundation/SchemaCheck.h"
 #include "foundation/SharedState.h"
 #include "foundation/UiHooks.h"
 #include "mainwindow/MainWindowShared.h"
@@ -38,7 +42,10 @@
 // window is back. The first Start on a bank also checks the whole file and
 // reads the question codes; the line gives the best of the Starts after it,
 // and beside it the first Start after an exam that wrote its progress, what
-// a user waits for from the second exam of a session on.
+// a user waits for from the second exam of a session on. A second line per
+// mode gives the first Start of a session: the program's memory cleared as
+// a program started anew finds it, the main window loaded again, and the
+// user's store left as the sessions before left it.
 namespace {
 
 using windowbench::settle;
@@ -46,6 +53,7 @@ using windowbench::settle;
 constexpr int kSizes[] = {100, 1000, 20000, 100000, 300000};
 constexpr int kStartsAgain = 5;
 constexpr int kPracticeQuestions = 50;
+constexpr int kSessions = 5;
 
 // Message boxes print their text and close: nobody answers a bench.
 class PrintingUiHooks : public UiHooks {
@@ -133,6 +141,41 @@ double startOnce(frmmain& window, int& firstQuestion, ExamParameters& record, bo
     return took;
 }
 
+// The main window loaded anew on the exam, as after login.
+frmmain& showMainWindow()
+{
+    frmmain::unload();
+    settle(50);
+    deleteDiscarded();
+    frmmain& window = frmmain::instance();
+    window.showForExam(gLogin.gExamDesc);
+    settle(200);
+    return window;
+}
+
+// The first Start of a session: what the program kept in memory goes, as in
+// a program started anew, and the main window is loaded again. Best of
+// kSessions; -1 when no exam came up.
+double firstStartOfSession(const Mode& mode)
+{
+    double best = 1e300;
+    for (int session = 0; session < kSessions; ++session) {
+        forgetSoundExamFiles();
+        ExamBank::forgetPoolCodes();
+        forgetPassedExamFiles();
+        frmmain& window = showMainWindow();
+        if (!choose(window, mode))
+            return -1;
+        int firstQuestion = 0;
+        ExamParameters record;
+        const double took = startOnce(window, firstQuestion, record);
+        if (took < 0)
+            return -1;
+        best = std::min(best, took);
+    }
+    return best;
+}
+
 } // namespace
 
 int startGrowthBench()
@@ -147,11 +190,15 @@ int startGrowthBench()
     PrintingUiHooks hooks;
     installUiHooks(&hooks);
     const auto unhook = qScopeGuard([] { installUiHooks(nullptr); });
+    // The user's store of files found sound and of their question codes.
+    known_exam_files::keepIn(QDir(home.path()).filePath(QStringLiteral("KnownExamFiles")));
+    const auto unkeep = qScopeGuard([] { known_exam_files::keepIn({}); });
     ExamWindowLink::wire(&frmZiduver::launch);
     ReturnToMainWindowLink::wire([] { frmmain::instance().showAgain(); });
     frmmain::setProgramEnd([] {});
 
     double smallest[std::size(kModes)] = {};
+    double smallestSession[std::size(kModes)] = {};
     BrowserView bare;
     bare.resize(800, 500);
     bare.show();
@@ -183,14 +230,13 @@ int startGrowthBench()
         gLogin.gExamDesc = QStringLiteral("Bench exam of %1 questions").arg(questions);
         gLogin.gExamDbPath = path;
         gLogin.gExamConnStr = connectionString(path, gStartup.gDbPassword);
-        frmmain& window = frmmain::instance();
-        window.showForExam(gLogin.gExamDesc);
-        settle(200);
-
+        forgetSoundExamFiles();
+        ExamBank::forgetPoolCodes();
         for (size_t m = 0; m < std::size(kModes); ++m) {
             const Mode& mode = kModes[m];
             if (!only.isEmpty() && !only.contains(QLatin1String(mode.name)))
                 continue;
+            frmmain& window = showMainWindow();
             if (!choose(window, mode)) {
                 std::printf("  %s: the pool holds fewer than %d questions\n", mode.name, kPracticeQuestions);
                 continue;
@@ -221,6 +267,19 @@ int startGrowthBench()
                 "  (first Start %.2f ms, after an exam %.2f ms)\n",
                 qPrintable(QStringLiteral("Start to exam window, %1, %2").arg(QLatin1String(mode.name)).arg(questions)),
                 best, ratio, mode.target, ratio <= mode.target ? "ok" : "OVER", floor, best / floor, first, afterExam);
+            const double session = firstStartOfSession(mode);
+            if (session < 0) {
+                std::printf("  %s, %d questions: no exam came up in a new session\n", mode.name, questions);
+                continue;
+            }
+            if (smallestSession[m] == 0)
+                smallestSession[m] = session;
+            const double sessionRatio = session / smallestSession[m];
+            std::printf("%-40s %9.2f ms  ratio to 100 questions %5.2fx (target <= %.1fx) %s\n",
+                        qPrintable(QStringLiteral("First Start of a session, %1, %2")
+                                       .arg(QLatin1String(mode.name))
+                                       .arg(questions)),
+                        session, sessionRatio, mode.target, sessionRatio <= mode.target ? "ok" : "OVER");
         }
         frmmain::unload();
         settle(50);
