@@ -483,11 +483,8 @@ TEST_F(AdminWindow, AttachNewExamTab)
     gLogin.gExamCode = QStringLiteral("EXA");
     QTableWidget* loginGrid = frmDBSel::instance().grdExamList;
     loginGrid->setRowCount(0);
-    for (const char* code : {"EXB", "EXA"}) {
-        const int row = loginGrid->rowCount();
-        loginGrid->insertRow(row);
-        loginGrid->setItem(row, 0, new QTableWidgetItem(QString::fromLatin1(code)));
-    }
+    for (const char* code : {"EXB", "EXA"})
+        frmDBSel::instance().addExamRow({QString::fromLatin1(code), QString(), QString()});
     int mainWindowUnloads = 0;
     UnloadMainWindowLink::wire([&mainWindowUnloads] { ++mainWindowUnloads; });
     ExamDbOptions fresh;
@@ -613,11 +610,8 @@ TEST_F(AdminWindow, UnderAnotherProgramsLockUserCommandsSayWhyAndKeepWhatWasType
     gLogin.gExamCode = QStringLiteral("EXA");
     QTableWidget* loginGrid = frmDBSel::instance().grdExamList;
     loginGrid->setRowCount(0);
-    for (const char* code : {"EXA", "EXB"}) {
-        const int row = loginGrid->rowCount();
-        loginGrid->insertRow(row);
-        loginGrid->setItem(row, 0, new QTableWidgetItem(QString::fromLatin1(code)));
-    }
+    for (const char* code : {"EXA", "EXB"})
+        frmDBSel::instance().addExamRow({QString::fromLatin1(code), QString(), QString()});
     const QString why = QStringLiteral("\r\nThe system database ") + fixture->systemDbPath()
         + QStringLiteral(" is in use by another program.\r\nClose the other program that uses it, then try again.");
     db::Connection other = db::Connection::openFile(fixture->systemDbPath());

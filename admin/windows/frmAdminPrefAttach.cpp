@@ -283,17 +283,9 @@ void frmAdminPref::cmdSetUserRights_Click()
         item->setCheckState(0, Qt::Unchecked);
     }
     if (frmDBSel::exists()) {
-        QTableWidget* grid = frmDBSel::instance().grdExamList;
-        bool listed = false;
-        for (int row = 0; row < grid->rowCount() && !listed; ++row)
-            listed = grid->item(row, 0) && grid->item(row, 0)->text() == code;
-        if (!listed) {
-            const int row = grid->rowCount();
-            grid->insertRow(row);
-            grid->setItem(row, 0, new QTableWidgetItem(code));
-            grid->setItem(row, 1, new QTableWidgetItem(description));
-            grid->setItem(row, 2, new QTableWidgetItem(trimmedPath));
-        }
+        frmDBSel& login = frmDBSel::instance();
+        if (login.examRow(code) < 0)
+            login.addExamRow({code, description, trimmedPath});
     }
     FillExistingExamsInList();
     showData(QString());
@@ -429,11 +421,5 @@ void frmAdminPref::DeleteExamFromPermissionList(const QString& examCode)
     }
     if (!frmDBSel::exists())
         return;
-    QTableWidget* grid = frmDBSel::instance().grdExamList;
-    for (int row = 0; row < grid->rowCount(); ++row) {
-        if (grid->item(row, 0) && grid->item(row, 0)->text() == examCode.trimmed()) {
-            grid->removeRow(row);
-            return;
-        }
-    }
+    frmDBSel::instance().removeExamRow(examCode);
 }

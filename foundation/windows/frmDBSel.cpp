@@ -273,11 +273,7 @@ bool frmDBSel::ReadDataDir()
             if (gStartup.gDebug == 1)
                 WriteLog(QStringLiteral("Filling Grid: ReadDataDir : frmDBSel ") + logDate() + QStringLiteral(": ")
                          + exam.description);
-            const int row = grdExamList->rowCount();
-            grdExamList->insertRow(row);
-            grdExamList->setItem(row, 0, new QTableWidgetItem(exam.code));
-            grdExamList->setItem(row, 1, new QTableWidgetItem(exam.description));
-            grdExamList->setItem(row, 2, new QTableWidgetItem(exam.path));
+            addExamRow(exam);
         }
         if (grdExamList->rowCount() > 0)
             grdExamList->selectRow(0);
@@ -368,16 +364,48 @@ void frmDBSel::closeEvent(QCloseEvent* event)
     QApplication::quit();
 }
 
-void frmDBSel::selectedExam(QString& code, QString& description, QString& path) const
+namespace {
+
+constexpr int kExamCodeRole = Qt::UserRole;
+constexpr int kExamDescriptionRole = Qt::UserRole + 1;
+constexpr int kExamPathRole = Qt::UserRole + 2;
+
+} // namespace
+
+void frmDBSel::addExamRow(const ListedExam& exam)
 {
-    const int row = grdExamList->currentRow();
-    auto cell = [this, row](int column) {
-        const QTableWidgetItem* item = grdExamList->item(row, column);
-        return item ? item->text() : QString();
-    };
-    code = cell(0);
-    description = cell(1);
-    path = cell(2);
+    const int row = grdExamList->rowCount();
+    grdExamList->insertRow(row);
+    auto* first = new QTableWidgetItem(exam.code);
+    first->setData(kExamCodeRole, exam.code);
+    first->setData(kExamDescriptionRole, exam.description);
+    first->setData(kExamPathRole, exam.path);
+    grdExamList->setItem(row, 0, first);
+    grdExamList->setItem(row, 1, new QTableWidgetItem(exam.description));
+    grdExamList->setItem(row, 2, new QTableWidgetItem(exam.path));
+}
+
+ListedExam frmDBSel::examOfRow(int row) const
+{
+    const QTableWidgetItem* first = grdExamList->item(row, 0);
+    if (!first)
+        return {};
+    return {first->data(kExamCodeRole).toString(), first->data(kExamDescriptionRole).toString(),
+            first->data(kExamPathRole).toString()};
+}
+
+int frmDBSel::examRow(const QString& code) const
+{
+    for (int row = 0; row < grdExamList->rowCount(); ++row)
+        if (examOfRow(row).code.trimmed() == code.trimmed())
+            return row;
+    return -1;
+}
+
+void frmDBSel::removeExamRow(const QString& code)
+{
+    if (const int row = examRow(code); row >= 0)
+        grdExamList->removeRow(row);
 }
 
 // The login-done marker is the password box's background: blue once a
@@ -415,7 +443,10 @@ void frmDBSel::cmdLogin_Click()
     // The shared state is written before the checks, as the rest of the
     // program has always found it after a refused login.
     gLogin.gUserCode = QStringLiteral("0");
-    selectedExam(gLogin.gExamCode, gLogin.gExamDesc, gLogin.gExamDbPath);
+    const ListedExam chosen = examOfRow(grdExamList->currentRow());
+    gLogin.gExamCode = chosen.code;
+    gLogin.gExamDesc = chosen.description;
+    gLogin.gExamDbPath = chosen.path;
     gLogin.gLoginId = txtUser->text().trimmed().toUpper();
     gLogin.gUserPassword = txtPassWord->text().toUpper();
     gLogin.gExamConnStr = connectionString(gLogin.gExamDbPath.trimmed(), gStartup.gDbPassword);

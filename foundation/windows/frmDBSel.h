@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/ExamDiscovery.h"
+#include "foundation/LoginRules.h"
 
 #include <QWidget>
 
@@ -45,6 +46,14 @@ public:
     QLabel* LBLNetWork;
     QCheckBox* Check1;
 
+    // The exam list's rows: each row carries its exam's code, description
+    // and path as it was listed, and the list shows them. The login takes
+    // the chosen row's exam from what it carries, never from its cells.
+    void addExamRow(const ListedExam& exam);
+    // The row listing the exam code (its blanks at the ends aside), or -1.
+    int examRow(const QString& code) const;
+    void removeExamRow(const QString& code);
+
     // The login (from every way to log in).
     void cmdLogin_Click();
     bool loginDone() const;
@@ -67,7 +76,7 @@ private:
     void Command1_Click();
     void grdExamList_DblClick();
     void Image3_Click();
-    void selectedExam(QString& code, QString& description, QString& path) const;
+    ListedExam examOfRow(int row) const;
     void refuse(const QString& message);
     void setLoginDoneMarker();
 
