@@ -129,7 +129,7 @@ bool saveAtProgramEnd(const NoteAtProgramEnd& typed, const QStringList& folders)
     notestore::SaveFailure failure = notestore::SaveFailure::None;
     const bool saved = typed.note.change == KeptNote::Change::Add
         ? notestore::SaveNote(connectionString(typed.examPath, typed.password), typed.account, typed.note.questCode,
-                              typed.note.text, typed.note.day, message, &failure)
+                              typed.note.text, typed.note.day, message, &failure, typed.examCode)
         : notestore::updateNoteText(typed.examPath, typed.password, typed.account, typed.note.noteId, typed.note.text,
                                     message, &failure);
     if (saved)

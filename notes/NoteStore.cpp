@@ -1,5 +1,7 @@
 #include "notes/NoteStore.h"
 
+#include "exam/ExamFileCheck.h"
+
 #include "foundation/ConnectionString.h"
 #include "foundation/DatabaseProblem.h"
 #include "foundation/DebugLog.h"
@@ -34,7 +36,7 @@ void setFailure(SaveFailure* failure, SaveFailure why)
 } // namespace
 
 bool SaveNote(const QString& examConnStr, const UserAccount& account, int questCode, const QString& text,
-              const QDate& today, QString& message, SaveFailure* failure)
+              const QDate& today, QString& message, SaveFailure* failure, const QString& examCode)
 {
     message.clear();
     setFailure(failure, SaveFailure::None);
@@ -47,6 +49,15 @@ bool SaveNote(const QString& examConnStr, const UserAccount& account, int questC
     try {
         db::Connection exam = db::Connection::open(examConnStr);
         debugLine("Opening table:SaveNote:frmAddNote");
+        if (!examCode.trimmed().isEmpty()
+            && !ExamFileIdentity{exam.path(), examCode.trimmed(), std::nullopt}.sameExam(examCodeOf(exam))) {
+            setFailure(failure, SaveFailure::Database);
+            message = QStringLiteral("The note could not be saved.\r\nThe exam database ") + exam.path()
+                + QLatin1Char(' ') + examFileChangeInWords(ExamFileState::AnotherExam)
+                + QStringLiteral(".\r\nPut this exam's file back in its place, then try again.");
+            WriteLog(message + QStringLiteral(":SaveNote:frmAddNote") + logDate());
+            return false;
+        }
         UserWrite write(exam, account);
         UserNotesTable(exam).addNote(account.userCode, questCode, text, today);
         write.commit();

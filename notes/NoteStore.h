@@ -27,8 +27,12 @@ enum class SaveFailure { None, EmptyNote, AccountRemoved, Database };
 // False when nothing was written; `message` then holds the reason:
 // kEmptyNoteText, that the account was removed, or the database error's
 // description.
+// With `examCode` given, the database must still hold that exam: a file
+// another program put in the exam's place takes no note (a Database failure,
+// so what was typed is kept).
 bool SaveNote(const QString& examConnStr, const UserAccount& account, int questCode, const QString& text,
-              const QDate& today, QString& message, SaveFailure* failure = nullptr);
+              const QDate& today, QString& message, SaveFailure* failure = nullptr,
+              const QString& examCode = QString());
 
 // The user's earlier notes on a question, joined as the note windows show
 // them (see UserNotesTable::questionNotesText). Database errors reach the

@@ -102,6 +102,26 @@ TEST_F(NoteStore, DatabaseErrorsComeBackAsTheMessage)
     EXPECT_THROW(notestore::getCategory(missing, 1, true), db::DbError);
 }
 
+// A note goes only into the exam it was typed in: a file that holds another
+// exam now (another program put it in the exam's place) takes nothing, and
+// the failure is the database's, so what was typed is kept.
+TEST_F(NoteStore, ANoteGoesOnlyIntoTheExamItWasTypedIn)
+{
+    bank.conn().exec(QStringLiteral("INSERT INTO Qe_Exam (Qe_ExamCode, Qe_Exam_Desc, Qe_ValidDB) VALUES ('LSA101 ', 'x', 1)"));
+    notestore::SaveFailure failure = notestore::SaveFailure::None;
+    const auto saveIn = [&](const char* examCode, const char* text) {
+        return notestore::SaveNote(bank.connectionString(), accounts.account(2), 1, QString::fromUtf8(text), kDay,
+                                   message, &failure, QString::fromUtf8(examCode));
+    };
+    EXPECT_TRUE(saveIn("lsa101", "its own exam, as the lists match codes"));
+    EXPECT_FALSE(saveIn("NET202", "typed in another exam"));
+    EXPECT_EQ(failure, notestore::SaveFailure::Database);
+    EXPECT_EQ(message, QStringLiteral("The note could not be saved.\r\nThe exam database ") + bank.path()
+                           + QStringLiteral(" now holds another exam: another program put it in this exam's place "
+                                            "while in use.\r\nPut this exam's file back in its place, then try again."));
+    EXPECT_EQ(storedRows(), QStringList{QStringLiteral("2|1|2024-03-01|its own exam, as the lists match codes")});
+}
+
 TEST_F(NoteStore, DebugLinesOnlyWithTheDebugFlag)
 {
     EXPECT_TRUE(save(2, 1, QStringLiteral("quiet")));

@@ -137,7 +137,7 @@ void frmaddNote::Command1_Click()
     QString message;
     const UserAccount account{m_request.launch.gQuizUserCode, m_request.launch.gQuizSysConnStr};
     if (notestore::SaveNote(m_request.launch.gQuizConnStr, account, m_request.questCode, txtNoteContents->toPlainText(),
-                            QDate::currentDate(), message)) {
+                            QDate::currentDate(), message, nullptr, m_request.launch.gQuizExamCode)) {
         accept();
         return;
     }
