@@ -174,6 +174,37 @@ TEST_F(ConfinedFiles, ACompanionThatIsNotARegularFileIsRefusedByName)
     alarm(0);
 }
 
+// A journal that is a hard link to another file would have SQLite write its
+// pages over that file, whether the journal looks hot (read at the first
+// read) or not (written at the first write): it is refused by name, and the
+// other file is left as it was.
+TEST_F(ConfinedFiles, AJournalWithAnotherNameElsewhereIsRefused)
+{
+    const QByteArray contents[] = {QByteArray("a user's own text, not a journal\n").repeated(40),
+                                   QByteArray(1, '\0') + QByteArray("starts with a zero byte\n").repeated(40)};
+    for (const QByteArray& content : contents) {
+        SCOPED_TRACE(content.left(8).toHex().toStdString());
+        const QString victim = home.file(QStringLiteral("victim.txt"));
+        writeFile(victim, content);
+        const QString journal = exam + QStringLiteral("-journal");
+        ASSERT_EQ(::link(victim.toUtf8().constData(), journal.toUtf8().constData()), 0);
+        try {
+            Connection db = Connection::openFile(exam);
+            db.exec(QStringLiteral("INSERT INTO t (v) VALUES ('three')"));
+            ADD_FAILURE() << "the exam was read and written through a shared journal";
+        } catch (const DbError& error) {
+            EXPECT_EQ(db::causeInWords(error),
+                      QStringLiteral("cannot be opened: ") + QFileInfo(journal).canonicalFilePath()
+                          + QStringLiteral(" beside it has another name elsewhere (a hard link), and writing it "
+                                           "would change that file too"));
+        }
+        EXPECT_EQ(readAll(victim), content);
+        QFile::remove(journal);
+        QFile::remove(victim);
+        EXPECT_EQ(Connection::openFile(exam).scalar(QStringLiteral("SELECT count(*) FROM t")).toInt(), 2);
+    }
+}
+
 // An exam file that is a link is refused, so nothing is written at its
 // target; so is one that is a folder or a pipe.
 TEST_F(ConfinedFiles, ADatabaseThatIsNotARegularFileIsRefused)

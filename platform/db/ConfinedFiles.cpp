@@ -33,6 +33,8 @@ thread_local std::optional<FileIdentity> tOpenedDatabase;
 // Set while the layer opens a database or a companion: the file opened
 // must then be a regular file, and its identity is noted.
 thread_local bool tOpeningFile = false;
+// Set while the layer opens a journal or a write-ahead log.
+thread_local bool tOpeningCompanion = false;
 thread_local std::optional<FileIdentity> tLastOpened;
 
 void refuse(const char* path, const QString& why, bool namedByJournal = false)
@@ -75,18 +77,41 @@ bool isCompanion(const char* name)
     return false;
 }
 
-// A name that is absent, or a regular file that is not a link.
-bool placeIsUsable(const char* name)
+const QString kOtherNames = QStringLiteral("has another name elsewhere (a hard link), and writing it would change "
+                                           "that file too");
+
+// A companion SQLite writes (a journal, a write-ahead log, the shared
+// memory) is the database's alone: a hard link to another file would have
+// SQLite write over that file.
+bool sharedWithAnotherFile(const struct stat& info)
+{
+    return S_ISREG(info.st_mode) && info.st_nlink > 1;
+}
+
+bool isSharedMemory(const char* path)
+{
+    const size_t length = std::strlen(path);
+    return length > 4 && std::strcmp(path + length - 4, "-shm") == 0;
+}
+
+// A name that is absent, or a regular file that is not a link (and, for a
+// companion, has no other name).
+bool placeIsUsable(const char* name, bool companion)
 {
     struct stat info {};
     // A missing or unreadable file is SQLite's own open to report (a
     // journal not written yet is simply absent).
     if (lstat(name, &info) != 0)
         return true;
-    if (S_ISREG(info.st_mode))
-        return true;
-    refuse(name, kindInWords(info.st_mode));
-    return false;
+    if (!S_ISREG(info.st_mode)) {
+        refuse(name, kindInWords(info.st_mode));
+        return false;
+    }
+    if (companion && sharedWithAnotherFile(info)) {
+        refuse(name, kOtherNames);
+        return false;
+    }
+    return true;
 }
 
 // SQLite's own file system opens every file through this call. It never
@@ -119,6 +144,12 @@ int openWithoutBlocking(const char* path, int flags, int mode)
         errno = EACCES;
         return -1;
     }
+    if ((tOpeningCompanion || isSharedMemory(path)) && sharedWithAnotherFile(info)) {
+        ::close(fd);
+        refuse(path, kOtherNames);
+        errno = EACCES;
+        return -1;
+    }
     // Reads and writes of a regular file block as they always do.
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     if (tOpeningFile)
@@ -127,12 +158,17 @@ int openWithoutBlocking(const char* path, int flags, int mode)
 }
 
 struct OpeningFile {
-    OpeningFile()
+    explicit OpeningFile(bool companion = false)
     {
         tOpeningFile = true;
+        tOpeningCompanion = companion;
         tLastOpened.reset();
     }
-    ~OpeningFile() { tOpeningFile = false; }
+    ~OpeningFile()
+    {
+        tOpeningFile = false;
+        tOpeningCompanion = false;
+    }
 };
 
 int layerOpen(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* file, int flags, int* outFlags)
@@ -145,7 +181,7 @@ int layerOpen(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* file, int flags
     file->pMethods = nullptr;
     switch (flags & kFileKinds) {
     case SQLITE_OPEN_MAIN_DB: {
-        if (!placeIsUsable(name))
+        if (!placeIsUsable(name, false))
             return SQLITE_CANTOPEN;
         {
             const std::lock_guard lock(gDatabasesMutex);
@@ -163,9 +199,9 @@ int layerOpen(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* file, int flags
             refuse(name, QStringLiteral("is not a file of the database"));
             return SQLITE_CANTOPEN;
         }
-        if (!placeIsUsable(name))
+        if (!placeIsUsable(name, true))
             return SQLITE_CANTOPEN;
-        const OpeningFile opening;
+        const OpeningFile opening(true);
         return gBase->xOpen(gBase, name, file, flags, outFlags);
     }
     case SQLITE_OPEN_TEMP_DB:

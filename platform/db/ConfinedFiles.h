@@ -6,7 +6,9 @@
 
 // The only files SQLite may touch: a database the program opened and that
 // database's own -journal and -wal (the -shm follows the same rule), each a
-// regular file that is not a link, opened without blocking. A journal that
+// regular file that is not a link, opened without blocking; a companion
+// SQLite writes has no other name (a hard link would have SQLite write over
+// another file). A journal that
 // names another file (a super-journal) is never opened or deleted: to SQLite
 // that file does not exist, so the journal is not hot and nothing beside the
 // database is touched. Every database is a stranger's file, and a journal
