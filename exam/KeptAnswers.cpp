@@ -167,29 +167,28 @@ QString writeKeptAtLogin()
 {
     bool ok = false;
     const int userCode = gLogin.gUserCode.trimmed().toInt(&ok);
-    const QStringList folders = keptfile::keepFolders(gStartup.gSysDbPath);
-    const bool anyKept = std::any_of(folders.begin(), folders.end(), [&](const QString& folder) {
-        return !keptFiles(folder, userCode, gLogin.gExamCode).isEmpty();
-    });
-    if (!ok || !anyKept)
+    if (!ok)
         return {};
+    const UserAccount account{userCode, gStartup.gSysConnStr};
     Replay outcome;
-    try {
-        db::Connection exam = db::Connection::open(gLogin.gExamConnStr);
-        for (const QString& folder : folders) {
-            const Replay written = replay(exam, folder, UserAccount{userCode, gStartup.gSysConnStr}, gLogin.gExamCode);
+    keptfile::replayAtLogin(
+        keptfile::keepFolders(gStartup.gSysDbPath), gLogin.gExamConnStr,
+        [&](const QString& folder) { return !keptFiles(folder, userCode, gLogin.gExamCode).isEmpty(); },
+        [&](db::Connection& exam, const QString& folder) {
+            const Replay written = replay(exam, folder, account, gLogin.gExamCode);
             outcome.answersWritten += written.answersWritten;
             outcome.filesWritten += written.filesWritten;
             outcome.problems += written.problems;
-        }
-    } catch (const std::exception& error) {
-        WriteLog(QString::fromUtf8(error.what()) + QStringLiteral(" : writeKeptAtLogin : Date/Time :") + logDateTime());
-        outcome.problems << databaseProblemText(QStringLiteral("Answers kept when the program ended could not be "
-                                                               "written yet."),
-                                                db::Connection::pathFromConnectionString(gLogin.gExamConnStr), error,
-                                                DatabaseUse::Writing)
-                + QStringLiteral("\r\nThey stay kept and are written at your next login to this exam.");
-    }
+        },
+        [&](const std::exception& error) {
+            WriteLog(QString::fromUtf8(error.what()) + QStringLiteral(" : writeKeptAtLogin : Date/Time :")
+                     + logDateTime());
+            outcome.problems << databaseProblemText(QStringLiteral("Answers kept when the program ended could not "
+                                                                   "be written yet."),
+                                                    db::Connection::pathFromConnectionString(gLogin.gExamConnStr),
+                                                    error, DatabaseUse::Writing)
+                    + QStringLiteral("\r\nThey stay kept and are written at your next login to this exam.");
+        });
     return outcome.message();
 }
 

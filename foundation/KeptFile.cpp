@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -272,6 +273,23 @@ QString otherExamProblem(db::Connection& exam, const QString& examCode)
     return QStringLiteral("the exam database ") + QDir::toNativeSeparators(exam.path())
         + QStringLiteral(" now holds another exam (%1) than the one they belong to (%2)")
               .arg(held.isEmpty() ? QStringLiteral("none") : held.trimmed(), examCode.trimmed());
+}
+
+bool replayAtLogin(const QStringList& folders, const QString& examConnStr,
+                   const std::function<bool(const QString& folder)>& anyIn,
+                   const std::function<void(db::Connection& exam, const QString& folder)>& replayFolder,
+                   const std::function<void(const std::exception& error)>& cannotOpen)
+{
+    if (std::none_of(folders.begin(), folders.end(), anyIn))
+        return false;
+    try {
+        db::Connection exam = db::Connection::open(examConnStr);
+        for (const QString& folder : folders)
+            replayFolder(exam, folder);
+    } catch (const std::exception& error) {
+        cannotOpen(error);
+    }
+    return true;
 }
 
 } // namespace keptfile

@@ -5,6 +5,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <exception>
 #include <functional>
 #include <optional>
 
@@ -96,5 +97,15 @@ QString refusedFileText(const QString& what, const QString& path, const QString&
 // one: empty when the database holds the exam, else why in words. Database
 // errors reach the caller (db::DbError).
 QString otherExamProblem(db::Connection& exam, const QString& examCode);
+
+// A login's part for one kind of kept file: when the user has files of the
+// exam in any keep folder (`anyIn` says for one folder), the exam database
+// of the login is opened once and handed to `replayFolder` for each folder,
+// first tried first. A database that cannot be opened goes to `cannotOpen`,
+// and the files stay. False when nothing was kept.
+bool replayAtLogin(const QStringList& folders, const QString& examConnStr,
+                   const std::function<bool(const QString& folder)>& anyIn,
+                   const std::function<void(db::Connection& exam, const QString& folder)>& replayFolder,
+                   const std::function<void(const std::exception& error)>& cannotOpen);
 
 } // namespace keptfile

@@ -279,29 +279,27 @@ QString saveKeptAtLogin()
 {
     bool ok = false;
     const int userCode = gLogin.gUserCode.trimmed().toInt(&ok);
-    const QStringList folders = keptfile::keepFolders(gStartup.gSysDbPath);
-    const bool anyKept = std::any_of(folders.begin(), folders.end(), [&](const QString& folder) {
-        return !keptFiles(folder, userCode, gLogin.gExamCode).isEmpty();
-    });
-    if (!ok || !anyKept)
+    if (!ok)
         return {};
+    const UserAccount account{userCode, gStartup.gSysConnStr};
     Replay outcome;
-    try {
-        db::Connection exam = db::Connection::open(gLogin.gExamConnStr);
-        for (const QString& folder : folders) {
-            const Replay saved = replay(exam, folder, UserAccount{userCode, gStartup.gSysConnStr}, gLogin.gExamCode);
+    keptfile::replayAtLogin(
+        keptfile::keepFolders(gStartup.gSysDbPath), gLogin.gExamConnStr,
+        [&](const QString& folder) { return !keptFiles(folder, userCode, gLogin.gExamCode).isEmpty(); },
+        [&](db::Connection& exam, const QString& folder) {
+            const Replay saved = replay(exam, folder, account, gLogin.gExamCode);
             outcome.notesSaved += saved.notesSaved;
             outcome.editsOfNotesGone += saved.editsOfNotesGone;
             outcome.filesWritten += saved.filesWritten;
             outcome.problems += saved.problems;
-        }
-    } catch (const std::exception& error) {
-        WriteLog(describe(error) + QStringLiteral(" : saveKeptAtLogin : KeptNotes : Date/Time :") + logDateTime());
-        outcome.problems << databaseProblemText(kKeptWhat + QStringLiteral(" yet."),
-                                                db::Connection::pathFromConnectionString(gLogin.gExamConnStr), error,
-                                                DatabaseUse::Writing)
-                + QStringLiteral("\r\nThey stay kept and are saved at your next login to this exam.");
-    }
+        },
+        [&](const std::exception& error) {
+            WriteLog(describe(error) + QStringLiteral(" : saveKeptAtLogin : KeptNotes : Date/Time :") + logDateTime());
+            outcome.problems << databaseProblemText(kKeptWhat + QStringLiteral(" yet."),
+                                                    db::Connection::pathFromConnectionString(gLogin.gExamConnStr),
+                                                    error, DatabaseUse::Writing)
+                    + QStringLiteral("\r\nThey stay kept and are saved at your next login to this exam.");
+        });
     return outcome.message();
 }
 
