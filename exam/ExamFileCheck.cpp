@@ -59,6 +59,17 @@ ExamFileState examFileState(db::Connection& exam, const ExamFileIdentity& identi
     return identity.sameExam(code) ? ExamFileState::Same : ExamFileState::AnotherExam;
 }
 
+bool nowHoldsAnotherExam(db::Connection& exam, const ExamFileIdentity& identity, std::optional<FileStamp>& seenSame)
+{
+    const std::optional<FileStamp> now = fileStampOf(identity.path);
+    if (now && seenSame && *now == *seenSame && now->settled())
+        return false;
+    const ExamFileState state = examFileState(exam, identity);
+    if (state == ExamFileState::Same)
+        seenSame = now;
+    return state == ExamFileState::AnotherExam;
+}
+
 ReopenedExamFile reopenExamFile(const ExamFileIdentity& identity)
 {
     ReopenedExamFile reopened;

@@ -45,6 +45,15 @@ enum class ExamFileState {
 // Database errors reach the caller (a lock another program holds is one).
 ExamFileState examFileState(db::Connection& exam, const ExamFileIdentity& identity);
 
+// Whether the file at the identity's path now holds another exam (copied
+// over it in place), so that no answer may be judged against what the
+// window reads. The look through a connection of its own runs only when the
+// file's stamp moved since a look last found it the same; `seenSame` keeps
+// that stamp. A file moved away or replaced through a new file is not
+// another exam here: the window still reads the file it opened. Database
+// errors reach the caller.
+bool nowHoldsAnotherExam(db::Connection& exam, const ExamFileIdentity& identity, std::optional<FileStamp>& seenSame);
+
 // The file at the identity's path opened anew: `state` Same with the
 // connection and its identity when it holds the exam of `identity`, else
 // Missing or AnotherExam. The start's save check is the caller's. Database

@@ -82,6 +82,8 @@ public:
     // The file ExamConn opened, which the answers are written to only while
     // it stands at its path holding the same exam.
     std::optional<ExamFileIdentity> examFile;
+    // The file's stamp when an answer check last found it holding this exam.
+    std::optional<FileStamp> examFileSeenSame;
     std::optional<int> bankQuestionCount; // the bank's questions, read with the question set
     db::ResultSet CategoryRs;
     QString PageAnswer; // the answer text last reported by the page

@@ -35,6 +35,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
+#include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenuBar>
@@ -774,6 +775,52 @@ TEST_F(ExamFlowTest, ACommandStopsWhenTheAnswerCouldNotBeChecked)
     EXPECT_EQ(opened, 1);
     EXPECT_TRUE(ui.messages().empty());
     EXPECT_EQ(cell(w, 1, colCorrect), QStringLiteral("1")) << "the answer kept on screen is recorded";
+}
+
+// Another exam copied over the exam's file in place (the same file, another
+// exam in it): no answer is judged by its keys. The command stops with a
+// message that names the file, the answer stays on screen unrecorded, and
+// once this exam's file is back the same command records it.
+TEST_F(ExamFlowTest, NoAnswerIsJudgedAgainstAnotherExamCopiedOverTheFile)
+{
+    choiceBank(3);
+    bank.conn().exec(QStringLiteral("INSERT INTO Qe_Exam (Qe_ExamCode, Qe_Exam_Desc, Qe_ValidDB) VALUES ('EX1', 'One', 1)"));
+    const QString otherPath = home.file(QStringLiteral("other.qzr"));
+    ASSERT_TRUE(QFile::copy(bank.path(), otherPath));
+    db::Connection::openFile(otherPath).exec(QStringLiteral("UPDATE Qe_Exam SET Qe_ExamCode = 'NET202'"));
+    const auto bytesOf = [](const QString& path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    const auto writeInPlace = [&](const QByteArray& bytes) {
+        QFile file(bank.path());
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_EQ(file.write(bytes), bytes.size());
+        ASSERT_TRUE(file.resize(bytes.size()));
+    };
+    const QByteArray ours = bytesOf(bank.path());
+
+    frmZiduver& w = launch("PRACTICE", 3);
+    choose(w, 1);
+    writeInPlace(bytesOf(otherPath));
+    ui.clear();
+    w.cmdNext->click();
+    settle(400);
+    ASSERT_EQ(ui.messageTexts().size(), 1);
+    EXPECT_EQ(ui.messageTexts().front(),
+              QStringLiteral("The answer could not be checked.\r\nThe exam database ") + bank.path()
+                  + QStringLiteral(" now holds another exam: another program put it in this exam's place while in "
+                                   "use.\r\nPut this exam's file back in its place, then try again."));
+    EXPECT_EQ(w.session.CurrentQuestion, 1) << "the exam stays on its question";
+    EXPECT_TRUE(cell(w, 1, colNoAnswer).isEmpty()) << "nothing recorded";
+
+    writeInPlace(ours);
+    ui.clear();
+    w.cmdNext->click();
+    settle(400);
+    EXPECT_TRUE(ui.messages().empty()) << ui.messageTexts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(cell(w, 1, colCorrect), QStringLiteral("1"));
+    EXPECT_EQ(w.session.CurrentQuestion, 2);
 }
 
 // End Exam while another program holds the file past the wait: one message

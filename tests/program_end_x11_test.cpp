@@ -708,12 +708,13 @@ TEST(ProgramEnd, AnswersThatALockHeldElsewhereStopsAreKeptAndWrittenAtTheNextLog
     EXPECT_TRUE(again.endWith(SIGTERM, 5000));
 }
 
-
 // Another program changes the exam's file while a pretest runs. Another
-// exam copied over it in place (the same file, another exam in it) takes no
-// answers: End Exam asks to try again, and No keeps them for this exam and
-// opens no result window. The file moved away and put back through a new
-// file is this exam again: Yes reopens it, writes, and the result opens.
+// exam copied over it in place (the same file, another exam in it) judges
+// nothing and takes nothing: End Exam names the file and the exam stays on
+// its question, and once this exam's file is back the same End Exam writes
+// and the result opens. The file moved away and put back through a new file
+// is this exam again: End Exam names the change, Yes reopens it, writes, and
+// the result opens.
 TEST(ProgramEnd, EndExamWritesOnlyIntoItsOwnExamFileAndTryAgainTakesTheFileAsItIsNow)
 {
     if (!xServerUnavailable().isEmpty())
@@ -727,6 +728,7 @@ TEST(ProgramEnd, EndExamWritesOnlyIntoItsOwnExamFileAndTryAgainTakesTheFileAsItI
         SampleHome home;
         const QString other = home.dir.filePath(QStringLiteral("other.qzr"));
         const QString away = home.dir.filePath(QStringLiteral("away.qzr"));
+        const QString ours = home.dir.filePath(QStringLiteral("ours.qzr"));
         ASSERT_TRUE(QFile::copy(home.examPath, other));
         db::Connection::openFile(other).exec(QStringLiteral("UPDATE Qe_Exam SET Qe_ExamCode = 'NET202'"));
 
@@ -736,34 +738,38 @@ TEST(ProgramEnd, EndExamWritesOnlyIntoItsOwnExamFileAndTryAgainTakesTheFileAsItI
         const QString exam = run.examWindow("Mode : Pretest");
         ASSERT_FALSE(exam.isEmpty());
         ASSERT_TRUE(run.chooseFirstAnswer(exam));
-        if (anotherExam) {
-            ASSERT_EQ(QProcess::execute(QStringLiteral("cp"), {other, home.examPath}), 0);
-        } else {
-            ASSERT_EQ(QProcess::execute(QStringLiteral("mv"), {home.examPath, away}), 0);
-            ASSERT_EQ(QProcess::execute(QStringLiteral("cp"), {away, home.examPath}), 0);
-        }
-        ProgramRun::key(QStringLiteral("alt+e"));
-        ASSERT_FALSE(run.nextWindow().isEmpty()) << "Do you want to end exam?";
-        ProgramRun::key(QStringLiteral("Return"));
-        ASSERT_FALSE(run.nextWindow().isEmpty()) << "the file that changed is named, and Try again? asked";
         const auto resultShown = [&] {
             for (const QString& window : run.visibleWindows())
                 if (xdotool({QStringLiteral("getwindowname"), window}).contains(QLatin1String("[Pretest]")))
                     return true;
             return false;
         };
-        EXPECT_FALSE(resultShown());
         if (anotherExam) {
-            ProgramRun::key(QStringLiteral("Escape"));
-            ASSERT_FALSE(run.nextWindow().isEmpty()) << "the answers are kept";
+            ASSERT_TRUE(QFile::copy(home.examPath, ours));
+            ASSERT_EQ(QProcess::execute(QStringLiteral("cp"), {other, home.examPath}), 0);
+            ProgramRun::key(QStringLiteral("alt+e"));
+            ASSERT_FALSE(run.nextWindow().isEmpty()) << "the answer is not checked: the file that changed is named";
             ProgramRun::key(QStringLiteral("Return"));
-            // Back at the main window, with no result.
-            EXPECT_TRUE(waitFor([&] { return run.visibleWindows().size() == 1; }, 15000));
+            EXPECT_TRUE(waitFor([&] { return run.visibleWindows().size() == 1; }, 15000)) << "the exam stays";
             EXPECT_FALSE(resultShown());
             EXPECT_EQ(home.rows(progress), QString()) << "nothing in the other exam";
             EXPECT_EQ(home.rows(QStringLiteral("SELECT Qe_ExamCode FROM Qe_Exam")), QStringLiteral("NET202 "));
-            EXPECT_EQ(home.keptFiles().size(), 1);
+
+            ASSERT_EQ(QProcess::execute(QStringLiteral("cp"), {ours, home.examPath}), 0);
+            ProgramRun::key(QStringLiteral("alt+e"));
+            ASSERT_FALSE(run.nextWindow().isEmpty()) << "Do you want to end exam?";
+            ProgramRun::key(QStringLiteral("Return"));
+            EXPECT_TRUE(waitFor(resultShown, 15000)) << "the answers are saved, and the result opens";
+            EXPECT_EQ(home.rows(progress), QStringLiteral("1:0:0 "));
+            EXPECT_TRUE(home.keptFiles().isEmpty());
         } else {
+            ASSERT_EQ(QProcess::execute(QStringLiteral("mv"), {home.examPath, away}), 0);
+            ASSERT_EQ(QProcess::execute(QStringLiteral("cp"), {away, home.examPath}), 0);
+            ProgramRun::key(QStringLiteral("alt+e"));
+            ASSERT_FALSE(run.nextWindow().isEmpty()) << "Do you want to end exam?";
+            ProgramRun::key(QStringLiteral("Return"));
+            ASSERT_FALSE(run.nextWindow().isEmpty()) << "the file that changed is named, and Try again? asked";
+            EXPECT_FALSE(resultShown());
             ProgramRun::key(QStringLiteral("Return"));
             EXPECT_TRUE(waitFor(resultShown, 15000)) << "the answers are saved, and the result opens";
             EXPECT_EQ(home.rows(progress), QStringLiteral("1:0:0 "));

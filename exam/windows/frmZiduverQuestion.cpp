@@ -223,6 +223,30 @@ frmZiduver::CheckRun frmZiduver::CheckAnswer(bool& right)
         WriteLog(QStringLiteral("The question page did not answer in time : CheckAnswer : frmZiduver : Date/Time :")
                  + logDateTime());
 
+    // Another exam copied over the file in place would judge the answer by
+    // its own keys: nothing is judged, and no command that needs the answer
+    // goes on (End Exam included), until this exam's file is back. The
+    // answer stays on screen for that.
+    if (session.examFile) {
+        bool anotherExam = false;
+        try {
+            anotherExam = nowHoldsAnotherExam(session.ExamConn, *session.examFile, session.examFileSeenSame);
+        } catch (const std::exception& error) {
+            // A file that cannot be looked at now is the check's own
+            // failure to report.
+            WriteLog(QString::fromUtf8(error.what()) + QStringLiteral(" : CheckAnswer : frmZiduver : Date/Time :")
+                     + logDateTime());
+        }
+        if (anotherExam) {
+            if (!programEnding())
+                showFailure(QStringLiteral("The answer could not be checked.\r\nThe exam database ")
+                            + session.examFile->path + QLatin1Char(' ')
+                            + examFileChangeInWords(ExamFileState::AnotherExam)
+                            + QStringLiteral(".\r\nPut this exam's file back in its place, then try again."));
+            return result = CheckRun::Failed;
+        }
+    }
+
     CheckInputs inputs;
     inputs.questCode = session.gQuestCode;
     inputs.questType = session.gQuestType;
