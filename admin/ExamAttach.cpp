@@ -15,11 +15,6 @@
 
 namespace {
 
-bool sameCode(const QString& a, const QString& b)
-{
-    return a.trimmed().compare(b.trimmed(), Qt::CaseInsensitive) == 0;
-}
-
 // "<what failed>\r\n<the file and why>\r\n<what to do>"
 QString problemText(const QString& what, const QString& kind, const QString& path, const std::exception& error)
 {
@@ -63,7 +58,7 @@ BrowsedExam checkBrowsedExam(SystemDatabase& system, const QString& path, const 
     }
     const QString code = identity->code.toString();
     for (const QString& listed : listedCodes) {
-        if (sameCode(listed, code)) {
+        if (sameExamCode(listed, code)) {
             result.status = BrowsedExam::Status::AlreadyAttached;
             return result;
         }
@@ -154,7 +149,7 @@ std::vector<SystemDatabase::AttachedExam> attachedExamList(SystemDatabase& syste
 
 bool isCurrentExam(const QString& examCode)
 {
-    return !gLogin.gExamCode.trimmed().isEmpty() && sameCode(examCode, gLogin.gExamCode);
+    return !gLogin.gExamCode.trimmed().isEmpty() && sameExamCode(examCode, gLogin.gExamCode);
 }
 
 QString detachProblemText(const QString& systemDbPath, const std::exception& error)

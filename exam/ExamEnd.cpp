@@ -14,7 +14,6 @@
 #include "platform/db/DbError.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QThread>
 
 #include <chrono>
@@ -46,11 +45,10 @@ QString failureText(const ProgressWriteResult& result, const QString& path)
 }
 
 // The exam's file is no longer the exam at its path: nothing was written.
-QString changedFileText(const QString& path, const QString& change)
+QString changedFileText(const QString& path, ExamFileState state)
 {
-    return kNotSaved + QStringLiteral("\r\nThe exam database ") + path + QLatin1Char(' ') + change
-        + QStringLiteral(".\r\nPut this exam's file back in its place, then try again. If you do not, your answers "
-                         "are kept and saved at your next login to this exam.");
+    return examFileChangedText(kNotSaved, path, state)
+        + QStringLiteral(" If you do not, your answers are kept and saved at your next login to this exam.");
 }
 
 QString passKeptOpenText(const QString& path)
@@ -192,7 +190,7 @@ QString ExamEnd::prepareExamFile(bool retrying, ProgressWriteResult& result)
         if (!m_session.examFile && m_session.ExamConn.isOpen())
             m_session.examFile = examFileIdentity(m_session.ExamConn);
         if (!m_session.examFile)
-            return changedFileText(examPath(), examFileChangeInWords(ExamFileState::Missing));
+            return changedFileText(examPath(), ExamFileState::Missing);
         const ExamFileIdentity identity = *m_session.examFile;
         const ExamFileState state = m_session.ExamConn.isOpen() ? examFileState(m_session.ExamConn, identity)
                                                                 : ExamFileState::Replaced;
@@ -200,12 +198,12 @@ QString ExamEnd::prepareExamFile(bool retrying, ProgressWriteResult& result)
             return {};
         m_fileChanged = true;
         if (!retrying || state == ExamFileState::Missing || state == ExamFileState::AnotherExam)
-            return changedFileText(identity.path, examFileChangeInWords(state));
+            return changedFileText(identity.path, state);
         // The user asked to try again: the file at the path, opened as a
         // start opens it, when it holds this exam.
         ReopenedExamFile reopened = reopenExamFile(identity);
         if (reopened.state != ExamFileState::Same)
-            return changedFileText(identity.path, examFileChangeInWords(reopened.state));
+            return changedFileText(identity.path, reopened.state);
         if (const QString refusal = examSaveRefusal(reopened.connection); !refusal.isEmpty())
             return kNotSaved + QStringLiteral("\r\nThe exam database ") + identity.path
                 + QStringLiteral(" is this exam again, but it does not pass the checks of a start:\r\n") + refusal;

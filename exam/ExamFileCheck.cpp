@@ -6,15 +6,12 @@ bool ExamFileIdentity::sameExam(const std::optional<QString>& code) const
 {
     if (!examCode || !code)
         return !examCode && !code;
-    return examCode->compare(*code, Qt::CaseInsensitive) == 0;
+    return sameExamCode(*examCode, *code);
 }
 
 std::optional<QString> examCodeOf(db::Connection& exam)
 {
-    const std::optional<ExamBank::ExamIdentity> row = ExamBank(exam).examIdentity();
-    if (!row || row->code.isNull())
-        return std::nullopt;
-    return row->code.toString().trimmed();
+    return ExamBank(exam).examCode();
 }
 
 ExamFileIdentity examFileIdentity(db::Connection& exam)
@@ -88,6 +85,12 @@ ReopenedExamFile reopenExamFile(const ExamFileIdentity& identity)
     }
     reopened.state = ExamFileState::Same;
     return reopened;
+}
+
+QString examFileChangedText(const QString& what, const QString& path, ExamFileState state)
+{
+    return what + QStringLiteral("\r\nThe exam database ") + path + QLatin1Char(' ') + examFileChangeInWords(state)
+        + QStringLiteral(".\r\nPut this exam's file back in its place, then try again.");
 }
 
 QString examFileChangeInWords(ExamFileState state)

@@ -65,6 +65,10 @@ struct ReopenedExamFile {
 };
 ReopenedExamFile reopenExamFile(const ExamFileIdentity& identity);
 
+// "<what failed>", then the file, what happened to it, and to put it back
+// and try again.
+QString examFileChangedText(const QString& what, const QString& path, ExamFileState state);
+
 // What happened to the file, as the end of a sentence about it: "was
 // replaced or moved by another program while in use", ... ("" for Same).
 QString examFileChangeInWords(ExamFileState state);

@@ -46,7 +46,7 @@ QStringList cells(const QString& a, const QString& b, const QString& c)
 
 void PaneGrid::setRows(int count)
 {
-    m_rows.resize(size_t(std::max(0, count)), rowOf(QString()));
+    m_rows.resize(size_t(std::max(0, count)), rowOf(QStringList()));
     if (m_row >= rows())
         m_row = -1;
 }
@@ -96,11 +96,6 @@ void PaneGrid::setText(int row, int col, const QString& value)
     m_rows[size_t(row)].cells[col] = value;
 }
 
-PaneGrid::Row PaneGrid::rowOf(const QString& tabSeparated)
-{
-    return rowOf(tabSeparated.split(QLatin1Char('\t')));
-}
-
 PaneGrid::Row PaneGrid::rowOf(const QStringList& cells)
 {
     Row row;
@@ -110,16 +105,6 @@ PaneGrid::Row PaneGrid::rowOf(const QStringList& cells)
     while (row.cells.size() < kCols)
         row.cells.append(QString());
     return row;
-}
-
-void PaneGrid::addItem(const QString& tabSeparated)
-{
-    m_rows.push_back(rowOf(tabSeparated));
-}
-
-void PaneGrid::addItem(const QString& tabSeparated, int at)
-{
-    addRow(tabSeparated.split(QLatin1Char('\t')), at);
 }
 
 void PaneGrid::addRow(const QStringList& cells)

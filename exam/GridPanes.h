@@ -31,10 +31,8 @@ public:
     // Cells inside the grid only (std::out_of_range otherwise).
     QString text(int row, int col) const;
     void setText(int row, int col, const QString& value);
-    // Adds a row from tab-separated texts at the end, or before row `at`.
-    void addItem(const QString& tabSeparated);
-    void addItem(const QString& tabSeparated, int at);
-    // The same from the cells' texts, each kept whole.
+    // Adds a row of the cells' texts, each kept whole, at the end, or
+    // before row `at`.
     void addRow(const QStringList& cells);
     void addRow(const QStringList& cells, int at);
     // Removes a row; a current row below it moves up with it, and a removed
@@ -58,7 +56,6 @@ private:
         int outline = -1;
     };
     void checkRow(int row) const;
-    static Row rowOf(const QString& tabSeparated);
     static Row rowOf(const QStringList& cells);
 
     std::vector<Row> m_rows;

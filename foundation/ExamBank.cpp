@@ -142,6 +142,19 @@ QString ExamBank::currentPassProgressSql()
 
 // ---- the exam row ----
 
+bool sameExamCode(const QString& a, const QString& b)
+{
+    return a.trimmed().compare(b.trimmed(), Qt::CaseInsensitive) == 0;
+}
+
+std::optional<QString> ExamBank::examCode()
+{
+    const std::optional<ExamIdentity> row = examIdentity();
+    if (!row || row->code.isNull())
+        return std::nullopt;
+    return row->code.toString().trimmed();
+}
+
 std::optional<ExamBank::ExamIdentity> ExamBank::examIdentity()
 {
     const db::ResultSet rows = m_conn.query(

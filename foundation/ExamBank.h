@@ -44,6 +44,9 @@ public:
     // database: a longer one from a stranger's file is cut here.
     static constexpr int kLongestDescription = 255;
     std::optional<ExamIdentity> examIdentity();
+    // The exam code the database holds, trimmed; nullopt when it holds no
+    // exam row or no code.
+    std::optional<QString> examCode();
 
     // The simulated exam's limits (NULL reads 0).
     struct SimulatedLimits {
@@ -297,3 +300,7 @@ private:
 
     db::Connection& m_conn;
 };
+
+// Two exam codes name the same exam as the exams' lists match them: without
+// regard to case or to blanks at their ends.
+bool sameExamCode(const QString& a, const QString& b);

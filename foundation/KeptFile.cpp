@@ -266,22 +266,21 @@ QString refusedFileText(const QString& what, const QString& path, const QString&
 
 QString otherExamProblem(db::Connection& exam, const QString& examCode)
 {
-    const std::optional<ExamBank::ExamIdentity> identity = ExamBank(exam).examIdentity();
-    const QString held = identity && !identity->code.isNull() ? identity->code.toString() : QString();
-    if (held.trimmed().compare(examCode.trimmed(), Qt::CaseInsensitive) == 0)
+    const QString held = ExamBank(exam).examCode().value_or(QString());
+    if (sameExamCode(held, examCode))
         return {};
     return QStringLiteral("the exam database ") + QDir::toNativeSeparators(exam.path())
         + QStringLiteral(" now holds another exam (%1) than the one they belong to (%2)")
-              .arg(held.isEmpty() ? QStringLiteral("none") : held.trimmed(), examCode.trimmed());
+              .arg(held.isEmpty() ? QStringLiteral("none") : held, examCode.trimmed());
 }
 
-bool replayAtLogin(const QStringList& folders, const QString& examConnStr,
+void replayAtLogin(const QStringList& folders, const QString& examConnStr,
                    const std::function<bool(const QString& folder)>& anyIn,
                    const std::function<void(db::Connection& exam, const QString& folder)>& replayFolder,
                    const std::function<void(const std::exception& error)>& cannotOpen)
 {
     if (std::none_of(folders.begin(), folders.end(), anyIn))
-        return false;
+        return;
     try {
         db::Connection exam = db::Connection::open(examConnStr);
         for (const QString& folder : folders)
@@ -289,7 +288,6 @@ bool replayAtLogin(const QStringList& folders, const QString& examConnStr,
     } catch (const std::exception& error) {
         cannotOpen(error);
     }
-    return true;
 }
 
 } // namespace keptfile

@@ -102,8 +102,8 @@ QString otherExamProblem(db::Connection& exam, const QString& examCode);
 // exam in any keep folder (`anyIn` says for one folder), the exam database
 // of the login is opened once and handed to `replayFolder` for each folder,
 // first tried first. A database that cannot be opened goes to `cannotOpen`,
-// and the files stay. False when nothing was kept.
-bool replayAtLogin(const QStringList& folders, const QString& examConnStr,
+// and the files stay.
+void replayAtLogin(const QStringList& folders, const QString& examConnStr,
                    const std::function<bool(const QString& folder)>& anyIn,
                    const std::function<void(db::Connection& exam, const QString& folder)>& replayFolder,
                    const std::function<void(const std::exception& error)>& cannotOpen);

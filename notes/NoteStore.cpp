@@ -5,6 +5,7 @@
 #include "foundation/ConnectionString.h"
 #include "foundation/DatabaseProblem.h"
 #include "foundation/DebugLog.h"
+#include "foundation/ExamBank.h"
 #include "foundation/SharedState.h"
 #include "foundation/UserNotesTable.h"
 #include "foundation/UserWrite.h"
@@ -49,12 +50,10 @@ bool SaveNote(const QString& examConnStr, const UserAccount& account, int questC
     try {
         db::Connection exam = db::Connection::open(examConnStr);
         debugLine("Opening table:SaveNote:frmAddNote");
-        if (!examCode.trimmed().isEmpty()
-            && !ExamFileIdentity{exam.path(), examCode.trimmed(), std::nullopt}.sameExam(examCodeOf(exam))) {
+        if (!examCode.trimmed().isEmpty() && !sameExamCode(ExamBank(exam).examCode().value_or(QString()), examCode)) {
             setFailure(failure, SaveFailure::Database);
-            message = QStringLiteral("The note could not be saved.\r\nThe exam database ") + exam.path()
-                + QLatin1Char(' ') + examFileChangeInWords(ExamFileState::AnotherExam)
-                + QStringLiteral(".\r\nPut this exam's file back in its place, then try again.");
+            message = examFileChangedText(QStringLiteral("The note could not be saved."), exam.path(),
+                                          ExamFileState::AnotherExam);
             WriteLog(message + QStringLiteral(":SaveNote:frmAddNote") + logDate());
             return false;
         }

@@ -177,7 +177,7 @@ TEST_F(Panes, MoveStopsAtAsManyRowsAsItems)
 TEST_F(Panes, TreeAndPlaceButtonsDoNothingBeforeATreeOrPlaceBuild)
 {
     panes.ShowOrderdListAnswers(bank.exam, kOrdered, kArea);
-    panes.grdRight.addItem(QStringLiteral("piece\t1"));
+    panes.grdRight.addRow({QStringLiteral("piece"), QStringLiteral("1")});
     panes.grdRight.setRow(0);
     panes.grdLeft.setText(1, 1, QStringLiteral("G"));
     panes.grdLeft.setRow(1);
@@ -360,7 +360,7 @@ TEST(PaneGrid, RemovingRowsKeepsTheCurrentRowOnTheSameDataOrItsSuccessor)
 {
     PaneGrid grid;
     for (const char* text : {"a", "b", "c", "d"})
-        grid.addItem(QString::fromLatin1(text));
+        grid.addRow({QString::fromLatin1(text)});
     grid.setRow(2);
     grid.removeItem(0); // above: the current row moves up with its data
     EXPECT_EQ(grid.row(), 1);

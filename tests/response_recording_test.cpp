@@ -208,11 +208,11 @@ TEST_F(Recording, InteractiveAnswersAreCopiedFromTheGridOfTheQuestionsKind)
     previous.gPrevQuestType = {"4", "4", "4", "4"};
     previous.gPrevQuestCode = {1, 2, 3, 999};
     for (const char* text : {" first ", "", "third"})
-        panes.grdRight.addItem(QString::fromLatin1(text));
+        panes.grdRight.addRow({QString::fromLatin1(text)});
     for (const char* row : {"root", "Mammals\tG\t1", " 1 \tSG\tCat", "Birds\tG\t2"})
-        panes.grdLeft.addItem(QString::fromLatin1(row));
+        panes.grdLeft.addRow(QString::fromLatin1(row).split(QLatin1Char('\t')));
     for (const char* place : {" Paris ", ""})
-        panes.grdAnswers.addItem(QString::fromLatin1(place));
+        panes.grdAnswers.addRow({QString::fromLatin1(place)});
 
     ASSERT_TRUE(recorder.CorrectAnsCheckPrevious(0, {}));
     EXPECT_EQ(previous.gPrevOrderList, (QStringList{"first", "", "third"}));

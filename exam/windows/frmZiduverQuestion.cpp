@@ -239,10 +239,8 @@ frmZiduver::CheckRun frmZiduver::CheckAnswer(bool& right)
         }
         if (anotherExam) {
             if (!programEnding())
-                showFailure(QStringLiteral("The answer could not be checked.\r\nThe exam database ")
-                            + session.examFile->path + QLatin1Char(' ')
-                            + examFileChangeInWords(ExamFileState::AnotherExam)
-                            + QStringLiteral(".\r\nPut this exam's file back in its place, then try again."));
+                showFailure(examFileChangedText(QStringLiteral("The answer could not be checked."),
+                                                session.examFile->path, ExamFileState::AnotherExam));
             return result = CheckRun::Failed;
         }
     }

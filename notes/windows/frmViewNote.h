@@ -58,9 +58,8 @@ public:
     void cmdViewCurrent_Click();
     void cmdExit_Click();
 
-    // Where a tree item keeps the index of its node in nodes().
+    // Where a tree item keeps the index of its node.
     static constexpr int kNodeRole = Qt::UserRole;
-    const std::vector<notesbrowser::TreeNode>& nodes() const { return m_nodes; }
     // The node of a tree item; nullptr for none.
     const notesbrowser::TreeNode* nodeOf(const QTreeWidgetItem* item) const;
 

@@ -2,7 +2,6 @@
 
 #include "platform/db/ConfinedFiles.h"
 
-#include <QFileInfo>
 #include <algorithm>
 #include <atomic>
 #include <sqlite3.h>
