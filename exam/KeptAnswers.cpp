@@ -171,8 +171,7 @@ QString writeKeptAtLogin()
     const UserAccount account{userCode, gStartup.gSysConnStr};
     Replay outcome;
     keptfile::replayAtLogin(
-        keptfile::keepFolders(gStartup.gSysDbPath), gLogin.gExamConnStr,
-        [&](const QString& folder) { return !keptFiles(folder, userCode, gLogin.gExamCode).isEmpty(); },
+        keptfile::keepFolders(gStartup.gSysDbPath), kKind, userCode, gLogin.gExamCode, gLogin.gExamConnStr,
         [&](db::Connection& exam, const QString& folder) {
             const Replay written = replay(exam, folder, account, gLogin.gExamCode);
             outcome.answersWritten += written.answersWritten;

@@ -274,12 +274,14 @@ QString otherExamProblem(db::Connection& exam, const QString& examCode)
               .arg(held.isEmpty() ? QStringLiteral("none") : held, examCode.trimmed());
 }
 
-void replayAtLogin(const QStringList& folders, const QString& examConnStr,
-                   const std::function<bool(const QString& folder)>& anyIn,
+void replayAtLogin(const QStringList& folders, const Kind& kind, int userCode, const QString& examCode,
+                   const QString& examConnStr,
                    const std::function<void(db::Connection& exam, const QString& folder)>& replayFolder,
                    const std::function<void(const std::exception& error)>& cannotOpen)
 {
-    if (std::none_of(folders.begin(), folders.end(), anyIn))
+    if (std::none_of(folders.begin(), folders.end(), [&](const QString& folder) {
+            return !keptFiles(folder, kind, userCode, examCode).isEmpty();
+        }))
         return;
     try {
         db::Connection exam = db::Connection::open(examConnStr);

@@ -99,12 +99,11 @@ QString refusedFileText(const QString& what, const QString& path, const QString&
 QString otherExamProblem(db::Connection& exam, const QString& examCode);
 
 // A login's part for one kind of kept file: when the user has files of the
-// exam in any keep folder (`anyIn` says for one folder), the exam database
-// of the login is opened once and handed to `replayFolder` for each folder,
-// first tried first. A database that cannot be opened goes to `cannotOpen`,
-// and the files stay.
-void replayAtLogin(const QStringList& folders, const QString& examConnStr,
-                   const std::function<bool(const QString& folder)>& anyIn,
+// kind and exam in any keep folder, the exam database of the login is opened
+// once and handed to `replayFolder` for each folder, first tried first. A
+// database that cannot be opened goes to `cannotOpen`, and the files stay.
+void replayAtLogin(const QStringList& folders, const Kind& kind, int userCode, const QString& examCode,
+                   const QString& examConnStr,
                    const std::function<void(db::Connection& exam, const QString& folder)>& replayFolder,
                    const std::function<void(const std::exception& error)>& cannotOpen);
 

@@ -284,8 +284,7 @@ QString saveKeptAtLogin()
     const UserAccount account{userCode, gStartup.gSysConnStr};
     Replay outcome;
     keptfile::replayAtLogin(
-        keptfile::keepFolders(gStartup.gSysDbPath), gLogin.gExamConnStr,
-        [&](const QString& folder) { return !keptFiles(folder, userCode, gLogin.gExamCode).isEmpty(); },
+        keptfile::keepFolders(gStartup.gSysDbPath), kKind, userCode, gLogin.gExamCode, gLogin.gExamConnStr,
         [&](db::Connection& exam, const QString& folder) {
             const Replay saved = replay(exam, folder, account, gLogin.gExamCode);
             outcome.notesSaved += saved.notesSaved;
