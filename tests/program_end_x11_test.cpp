@@ -42,6 +42,13 @@ QString xdotool(const QStringList& args, int ms = 30000)
     return QString::fromLocal8Bit(tool.readAllStandardOutput()).trimmed();
 }
 
+// Keys go to the window that has the keyboard: on a loaded machine a window
+// shown a moment ago may not have it yet.
+void awaitKeyboard(const QString& window)
+{
+    waitFor([&] { return xdotool({QStringLiteral("getwindowfocus")}) == window; }, 5000);
+}
+
 // A free local port for the engine's debugging listener.
 int freePort()
 {
@@ -295,6 +302,7 @@ public:
     {
         QString login = nextWindow();
         if (!login.isEmpty() && sizeOf(login) != QLatin1String("500x400")) {
+            awaitKeyboard(login);
             key(QStringLiteral("Return"));
             login = nextWindow();
         }
@@ -303,8 +311,10 @@ public:
     // Enter in the login window's exam list logs the default user in.
     QString mainWindow()
     {
-        if (loginWindow().isEmpty())
+        const QString login = loginWindow();
+        if (login.isEmpty())
             return {};
+        awaitKeyboard(login);
         key(QStringLiteral("Return"));
         return nextWindow();
     }
@@ -463,10 +473,12 @@ TEST(ProgramEnd, ASignalDuringAnExamWritesItsProgressAndEndsTheProgram)
     QString login = nextWindow();
     ASSERT_FALSE(login.isEmpty());
     if (sizeOf(login) != QLatin1String("500x400")) {
+        awaitKeyboard(login);
         xdotool({QStringLiteral("key"), QStringLiteral("Return")});
         login = nextWindow();
         ASSERT_EQ(sizeOf(login), QStringLiteral("500x400"));
     }
+    awaitKeyboard(login);
     xdotool({QStringLiteral("key"), QStringLiteral("Return")});
     ASSERT_FALSE(nextWindow().isEmpty());
     xdotool({QStringLiteral("key"), QStringLiteral("alt+e")});
@@ -853,7 +865,7 @@ TEST(ProgramEnd, AnswersThatAFullDiskStopsAreKeptInTheUsersFolderOrTheLossIsSaid
             ProgramRun::key(QStringLiteral("alt+e"));
             const QString question = run.nextWindow(15000);
             ASSERT_FALSE(question.isEmpty());
-            waitFor([&] { return xdotool({QStringLiteral("getwindowfocus")}) == question; }, 5000);
+            awaitKeyboard(question);
             ProgramRun::key(QStringLiteral("Return"));
             ASSERT_FALSE(run.nextWindow(15000).isEmpty()) << "End Exam says the disk is full";
             const std::optional<qint64> took = run.endWith(SIGTERM, 15000);
