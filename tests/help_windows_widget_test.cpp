@@ -15,6 +15,7 @@
 #include "tests/support/RecordingLinkOpener.h"
 #include "tests/support/RecordingUiHooks.h"
 #include "tests/support/StartupFixture.h"
+#include "tests/support/StrangeFiles.h"
 #include "tests/support/TempHome.h"
 #include "tests/support/UserClick.h"
 
@@ -298,6 +299,22 @@ TEST_F(ExplanationWindow, OpensModallyFromTheSessionAndCloses)
 } // namespace
 
 namespace {
+
+// The help file lies in a folder other users may write: a picture it names
+// that is a FIFO or a device is not read, and the help shows at once.
+TEST(ExamHelpWindow, APictureThatWouldNeverEndIsNotRead)
+{
+    TempHome home;
+    ASSERT_TRUE(strange_files::makeFifo(home.file(QStringLiteral("fifo.png"))));
+    FifoWatchdog watchdog(home.path(), 3);
+    WidgetExamHelp help(nullptr);
+    help.showHelp(QStringLiteral("<p>Help text<img src='fifo.png'><img src='%1'><img src='file:///dev/zero'></p>")
+                      .arg(home.file(QStringLiteral("fifo.png"))));
+    settle(50);
+    EXPECT_FALSE(watchdog.fired()) << "the help waited on a FIFO";
+    EXPECT_TRUE(help.text()->toPlainText().contains(QStringLiteral("Help text")));
+    help.close();
+}
 
 // The program's help window: its links follow the same rules as a page's.
 TEST(ExamHelpWindowLinks, GoThroughTheLinkRulesAndJumpsStayInTheText)
