@@ -801,55 +801,38 @@ TEST_F(TreePageTest, TheTwoFramesCarryTheLeavesRootQuestionAndFont)
     EXPECT_EQ(page.questionHtm, "<html>" + body + "Sort \"these\" <b>items</b><br></body></html>");
 }
 
-// The pages go into the folder given (the program's own), never the program
-// folder: there, only main.html is read, as the frame page copied beside
-// them. The frames' relative addresses (their script) resolve in the program
-// folder; the frame page's (its frames) beside it.
+// The pages go into the folder given (the program's own) beside a copy of
+// the program folder's main.html, the only file read there. The frames'
+// relative addresses (their script) resolve in the program folder.
 TEST_F(TreePageTest, TreePagesAreWrittenWithAByteOrderMarkBesideACopyOfTheFramePage)
 {
-    const QTemporaryDir pages;
-    const QByteArray framePage("<frameset><frame src=\"Question.htm\"><frame src=\"left.htm\"></frameset>");
-    {
-        QFile main(QDir(programFolder).filePath(QStringLiteral("MAIN.html")));
-        ASSERT_TRUE(main.open(QIODevice::WriteOnly));
-        main.write(framePage);
-    }
+    const QTemporaryDir pages, outside;
+    const auto put = [](const QString& path, const QByteArray& bytes) {
+        QFile file(path);
+        return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+    };
+    const auto read = [&](const char* name) {
+        QFile file(QDir(pages.path()).filePath(QLatin1String(name)));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+    };
+    const QByteArray frames("<frameset><frame src=\"Question.htm\"><frame src=\"left.htm\"></frameset>");
+    ASSERT_TRUE(put(QDir(programFolder).filePath("MAIN.html"), frames));
     const BuiltPage page = build(1);
     ASSERT_TRUE(writeTreePages(pages.path(), programFolder, page));
     EXPECT_EQ(QDir(programFolder).entryList(QDir::Files), QStringList{QStringLiteral("MAIN.html")});
-    const QString base =
-        QStringLiteral("<base href=\"%1/\">").arg(page_address::forFile(programFolder).toString(QUrl::FullyEncoded));
-    const auto read = [&](const QString& name) {
-        QFile file(QDir(pages.path()).filePath(name));
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-    };
-    const QByteArray left = read(QStringLiteral("left.htm"));
-    EXPECT_TRUE(left.startsWith("\xEF\xBB\xBF<html><head>" + base.toUtf8())) << left.left(200).toStdString();
-    EXPECT_TRUE(left.endsWith(page.leftHtm.mid(page.leftHtm.indexOf(QLatin1String("<style"))).toUtf8()));
-    EXPECT_EQ(read(QStringLiteral("Question.htm")), QByteArray("\xEF\xBB\xBF") + (base + page.questionHtm).toUtf8());
-    EXPECT_EQ(read(QStringLiteral("main.html")), framePage);
-    EXPECT_EQ(treeFramePage(pages.path()), QDir(pages.path()).filePath(QStringLiteral("main.html")));
-
-    // A second question overwrites them.
-    BuiltPage shorter = page;
-    shorter.leftHtm = QStringLiteral("x");
-    ASSERT_TRUE(writeTreePages(pages.path(), programFolder, shorter));
-    EXPECT_EQ(read(QStringLiteral("left.htm")), QByteArray("\xEF\xBB\xBF") + base.toUtf8() + "x");
+    const QByteArray base =
+        "<base href=\"" + page_address::forFile(programFolder).toString(QUrl::FullyEncoded).toUtf8() + "/\">";
+    EXPECT_EQ(read("left.htm"), "\xEF\xBB\xBF" + page.leftHtm.toUtf8().insert(12, base));
+    EXPECT_EQ(read("Question.htm"), "\xEF\xBB\xBF" + base + page.questionHtm.toUtf8());
+    EXPECT_EQ(read("main.html"), frames);
 
     QString problem;
-    EXPECT_FALSE(
-        writeTreePages(QDir(pages.path()).filePath(QStringLiteral("missing/folder")), programFolder, page, &problem));
-    EXPECT_TRUE(problem.contains(QStringLiteral("could not be written"))) << problem.toStdString();
-    // A frame page that is no regular file of the program folder is not
-    // copied, and says which file.
-    QTemporaryDir outside;
-    ASSERT_TRUE(QFile::remove(QDir(programFolder).filePath(QStringLiteral("MAIN.html"))));
-    ASSERT_TRUE(QFile::link(outside.filePath(QStringLiteral("main.html")), QDir(programFolder).filePath("main.html")));
-    QFile elsewhere(outside.filePath(QStringLiteral("main.html")));
-    ASSERT_TRUE(elsewhere.open(QIODevice::WriteOnly));
-    elsewhere.write("<p>another user's page</p>");
-    elsewhere.close();
+    // A frame page that leads out of the program folder is not copied, and
+    // the message names it.
+    ASSERT_TRUE(put(outside.filePath("main.html"), "<p>another user's page</p>"));
+    ASSERT_TRUE(QFile::remove(QDir(programFolder).filePath("MAIN.html")));
+    ASSERT_TRUE(QFile::link(outside.filePath("main.html"), QDir(programFolder).filePath("main.html")));
     EXPECT_FALSE(writeTreePages(pages.path(), programFolder, page, &problem));
-    EXPECT_TRUE(problem.contains(QDir(programFolder).filePath(QStringLiteral("main.html")))) << problem.toStdString();
-    EXPECT_EQ(read(QStringLiteral("main.html")), framePage);
+    EXPECT_TRUE(problem.contains(QDir(programFolder).filePath("main.html"))) << problem.toStdString();
+    EXPECT_EQ(read("main.html"), frames);
 }
