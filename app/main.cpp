@@ -13,6 +13,7 @@
 #include "foundation/windows/WidgetUiHooks.h"
 #include "foundation/windows/frmDBSel.h"
 #include "platform/browser/BrowserEngine.h"
+#include "platform/pages/ServedFiles.h"
 #include "platform/ui/ButtonKeys.h"
 #include "platform/ui/FocusHandback.h"
 #include "platform/ui/ModalKeys.h"
@@ -38,6 +39,9 @@ int main(int argc, char** argv)
 
     setProgramFolder(resolveProgramFolder(app.arguments(), qEnvironmentVariable("ZIDUVER_HOME"),
                                           QCoreApplication::applicationDirPath()));
+    // The pages the windows write for themselves go into a folder of this
+    // run's own, made now: the program folder may be written by every user.
+    servedPageFiles().ownFolder();
     // A bank found sound, and the question codes its draws read, are kept
     // beside the user's settings: the first Start of a later session on the
     // unchanged file reads neither again.

@@ -1,11 +1,14 @@
 #include "exam/ExamHelp.h"
 
+#include "foundation/LinkTargets.h"
 #include "foundation/ProgramFolder.h"
 #include "foundation/Settings.h"
+#include "platform/pages/ExamFile.h"
 #include "platform/pages/FileLookup.h"
 
-#include <QFile>
+#include <QDir>
 #include <QFileInfo>
+#include <QUrl>
 
 QString examHelpFile()
 {
@@ -15,22 +18,35 @@ QString examHelpFile()
     } catch (const SettingError&) {
         return QString();
     }
-    if (name.isEmpty())
-        return QString();
-    // The folder may have come from a file system that ignores case.
-    const QString found = findFileIgnoringCase(programFolder(), name);
-    return found.isEmpty() ? programFile(name) : found;
+    // Judged by the link rules: anyone who can write the program folder can
+    // name any file here.
+    const LinkDecision help = decideLinkTarget(name, LinkSource::Help, programFolder());
+    return help.kind == LinkDecision::ShowPage ? help.url.toLocalFile() : QString();
 }
 
 QString examHelpPage()
 {
     const QString path = examHelpFile();
-    if (!path.isEmpty() && QFileInfo(path).isFile()) {
-        QFile file(path);
-        if (file.open(QIODevice::ReadOnly))
-            return QString::fromUtf8(file.readAll());
+    if (!path.isEmpty()) {
+        if (const exam_file::Read file = exam_file::read(path, exam_file::Kind::Page))
+            return QString::fromUtf8(file.bytes);
     }
     return builtInHelpPage();
+}
+
+QByteArray examHelpResource(const QUrl& name)
+{
+    if (!name.isLocalFile() && !name.scheme().isEmpty())
+        return {};
+    QString path = name.isLocalFile() ? name.toLocalFile() : name.path();
+    if (path.isEmpty())
+        return {};
+    if (QDir::isRelativePath(path)) {
+        const QString help = examHelpFile();
+        path = QDir(help.isEmpty() ? programFolder() : QFileInfo(help).path()).filePath(path);
+    }
+    const exam_file::Read file = exam_file::read(path, exam_file::Kind::Picture);
+    return file && realPathInside(file.realPath, programFolder()) ? file.bytes : QByteArray();
 }
 
 QString builtInHelpPage()

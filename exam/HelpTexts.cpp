@@ -8,6 +8,7 @@
 #include "foundation/WholeFile.h"
 #include "platform/pages/HtmlSanitizer.h"
 #include "platform/pages/PageAddress.h"
+#include "platform/pages/WrittenPage.h"
 
 #include <QDir>
 #include <QFile>
@@ -34,13 +35,17 @@ const QString kBlockingHead = QStringLiteral(
     "window.captureEvents(Event.MOUSEUP);window.onmousedown=right;window.onmouseup=right;</script></HEAD> <body "
     "ondragstart=\"return false\" onselectstart=\"return false\" topmargin=0><p Style = \"font-family: ");
 
-// The program folder as a page address ending in "/", safe inside an attribute
-// value in either kind of quotes.
-QString programFolderUrl(const QString& programFolder)
+// The program folder as a page address ending in "/".
+QUrl programFolderAddress(const QString& programFolder)
 {
     const QString folder = QDir(programFolder).absolutePath();
-    const QString withSlash = folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
-    return htmlAttributeEscaped(page_address::forFile(withSlash).toString(QUrl::FullyEncoded));
+    return page_address::forFile(folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/'));
+}
+
+// The same, safe inside an attribute value in either kind of quotes.
+QString programFolderUrl(const QString& programFolder)
+{
+    return htmlAttributeEscaped(programFolderAddress(programFolder).toString(QUrl::FullyEncoded));
 }
 
 } // namespace
@@ -121,31 +126,32 @@ QString explanationRewritePage(const QString& explanationHtml)
     return QStringLiteral("<html><body>") + explanationHtml + QStringLiteral("</body></html>");
 }
 
-bool explanationBackEnabled(const QUrl& shown, const QString& programFolder)
+bool explanationBackEnabled(const QUrl& shown, const QString& pagesFolder)
 {
     if (shown.isEmpty() || shown.toString().contains(QLatin1String("about:blank")))
         return false;
     if (!shown.isLocalFile())
         return true;
-    // The view names a file by its real path; the program folder may be
-    // named through a link.
+    // The view names a file by its real path; the folder may be named
+    // through a link.
     const QFileInfo page(shown.toLocalFile());
-    const QFileInfo explanation(explanationFilePath(programFolder));
+    const QFileInfo explanation(explanationFilePath(pagesFolder));
     if (page.absoluteFilePath() == explanation.absoluteFilePath())
         return false;
     const QString real = page.canonicalFilePath();
     return real.isEmpty() || real != explanation.canonicalFilePath();
 }
 
-QString explanationFilePath(const QString& programFolder)
+QString explanationFilePath(const QString& pagesFolder)
 {
-    return QDir(programFolder).filePath(QStringLiteral("explanation.html"));
+    return QDir(pagesFolder).filePath(QStringLiteral("explanation.html"));
 }
 
-bool writeExplanationFile(const QString& programFolder, const QString& html, QString* problem)
+bool writeExplanationFile(const QString& pagesFolder, const QString& programFolder, const QString& html,
+                          QString* problem)
 {
-    const QString path = explanationFilePath(programFolder);
-    const QString why = writeWholeFile(path, QByteArray("\xEF\xBB\xBF") + html.toUtf8());
+    const QString path = explanationFilePath(pagesFolder);
+    const QString why = writeWholeFile(path, written_page::fileContent(html, programFolderAddress(programFolder)));
     if (why.isEmpty())
         return true;
     if (problem)

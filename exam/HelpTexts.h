@@ -45,13 +45,16 @@ QString BuildExplanationHtml(const ExplanationInputs& inputs);
 // Back of the explanation window leads from a page reached through a link
 // back to the explanation: it is enabled only while the view shows another
 // page than the blank start page and the explanation itself.
-bool explanationBackEnabled(const QUrl& shown, const QString& programFolder);
+bool explanationBackEnabled(const QUrl& shown, const QString& pagesFolder);
 
 // The page written when Back has nowhere to go: the explanation again.
 QString explanationRewritePage(const QString& explanationHtml);
 
-// explanation.html in the program folder, written as UTF-8 (with a byte-order
-// mark, so the view reads it as such), whole or not at all; false when it
-// cannot be written, with the message that says so in problem.
-bool writeExplanationFile(const QString& programFolder, const QString& html, QString* problem = nullptr);
-QString explanationFilePath(const QString& programFolder);
+// explanation.html in pagesFolder, the running program's own folder (never
+// the program folder, which other users may write), written as UTF-8 (with a
+// byte-order mark, so the view reads it as such) with its relative addresses
+// resolving in programFolder, whole or not at all; false when it cannot be
+// written, with the message that says so in problem.
+bool writeExplanationFile(const QString& pagesFolder, const QString& programFolder, const QString& html,
+                          QString* problem = nullptr);
+QString explanationFilePath(const QString& pagesFolder);

@@ -7,7 +7,10 @@
 #include "exam/VerdictNote.h"
 #include "foundation/QuestionMarkup.h"
 #include "foundation/WholeFile.h"
+#include "platform/pages/ExamFile.h"
+#include "platform/pages/FileLookup.h"
 #include "platform/pages/PageAddress.h"
+#include "platform/pages/WrittenPage.h"
 
 #include <QDir>
 #include <QFile>
@@ -97,14 +100,35 @@ QString pageHead(const PageInputs& in, const PageStyle& style, const QString& st
         + QStringLiteral(" topmargin=0>") + paragraph;
 }
 
-bool writeWithBom(const QString& path, const QString& content, QString* problem)
+const QString kNotShown = QStringLiteral("The question could not be shown.");
+
+bool writePage(const QString& path, const QByteArray& content, QString* problem)
 {
-    const QString why = writeWholeFile(path, QByteArray("\xEF\xBB\xBF") + content.toUtf8());
+    const QString why = writeWholeFile(path, content);
     if (why.isEmpty())
         return true;
     if (problem)
-        *problem = fileWriteProblemText(QStringLiteral("The question could not be shown."), path, why);
+        *problem = fileWriteProblemText(kNotShown, path, why);
     return false;
+}
+
+// The program folder's frame page, read as a page of the program folder:
+// a regular file whose real path lies there, within a page's bound.
+bool readFramePage(const QString& programFolder, QByteArray& content, QString* problem)
+{
+    const QString name = QStringLiteral("main.html");
+    const QString found = findFileIgnoringCase(programFolder, name);
+    const QString path = found.isEmpty() ? QDir(programFolder).filePath(name) : found;
+    exam_file::Read file = exam_file::read(path, exam_file::Kind::Page);
+    if (file && !realPathInside(file.realPath, programFolder))
+        file.refusal = QStringLiteral("The file \"%1\" was not read: it leads out of the program folder.").arg(path);
+    if (!file) {
+        if (problem)
+            *problem = kNotShown + QStringLiteral("\r\n") + file.refusal;
+        return false;
+    }
+    content = file.bytes;
+    return true;
 }
 
 } // namespace
@@ -171,9 +195,23 @@ BuiltPage buildQuestionPage(ExamBank& bank, const PageInputs& inputs)
     return page;
 }
 
-bool writeTreePages(const QString& programFolder, const BuiltPage& page, QString* problem)
+QString treeFramePage(const QString& pagesFolder)
 {
-    const QDir folder(programFolder);
-    return writeWithBom(folder.filePath(QStringLiteral("left.htm")), page.leftHtm, problem)
-        && writeWithBom(folder.filePath(QStringLiteral("Question.htm")), page.questionHtm, problem);
+    return QDir(pagesFolder).filePath(QStringLiteral("main.html"));
+}
+
+bool writeTreePages(const QString& pagesFolder, const QString& programFolder, const BuiltPage& page, QString* problem)
+{
+    QByteArray framePage;
+    if (!readFramePage(programFolder, framePage, problem))
+        return false;
+    // The frames' scripts (new.js) and every other relative address are the
+    // program folder's, as if the pages lay there.
+    const QUrl base = page_address::forFile(QDir(programFolder).absolutePath() + QLatin1Char('/'));
+    const QDir folder(pagesFolder);
+    return writePage(folder.filePath(QStringLiteral("left.htm")), written_page::fileContent(page.leftHtm, base),
+                     problem)
+        && writePage(folder.filePath(QStringLiteral("Question.htm")), written_page::fileContent(page.questionHtm, base),
+                     problem)
+        && writePage(treeFramePage(pagesFolder), framePage, problem);
 }

@@ -17,7 +17,7 @@ struct PageInputs {
     QString fontName;         // gQuizFontName
     int fontSize = 0;         // gQuizFontSize; pages write fontSize + 2 "px"
     QString examDbPath;       // gQuizExamDbPath: "images" lies beside it
-    QString programFolder;    // where interactive.js, new.js, main.html and the tree pages live
+    QString programFolder;    // where interactive.js, new.js and main.html live
     bool blockRightClick = false;  // gBlockRightClick == 1
     bool verdictKept = false;      // the right answer was shown on this visit: the page says the verdict stands
 };
@@ -25,7 +25,7 @@ struct PageInputs {
 // A built page and the answer state that goes with it.
 struct BuiltPage {
     QString html;             // the page to write into the question view; empty for a tree question
-    bool treePage = false;    // show programFolder/main.html, which frames the two tree pages
+    bool treePage = false;    // show the frame page of the two tree pages (writeTreePages)
     QString leftHtm;          // tree question: the content of left.htm
     QString questionHtm;      // tree question: the content of Question.htm
     QString pageAnswer;       // PageAnswer after the page is built
@@ -36,7 +36,14 @@ struct BuiltPage {
 // the answer area of its type. Database errors reach the caller.
 BuiltPage buildQuestionPage(ExamBank& bank, const PageInputs& inputs);
 
-// Writes a tree question's left.htm and Question.htm into the program folder
-// (UTF-8 with a byte-order mark), each whole or not at all; false when a file
-// cannot be written, with the message that says so in problem.
-bool writeTreePages(const QString& programFolder, const BuiltPage& page, QString* problem = nullptr);
+// Writes a tree question's pages into pagesFolder, the running program's own
+// folder (never the program folder, which other users may write): left.htm
+// and Question.htm (UTF-8 with a byte-order mark, their scripts and other
+// relative addresses resolving in programFolder) and the frame page that
+// shows them, a copy of programFolder's main.html; each whole or not at all.
+// False when a page cannot be read or written, with the message that says
+// so in problem.
+bool writeTreePages(const QString& pagesFolder, const QString& programFolder, const BuiltPage& page,
+                    QString* problem = nullptr);
+// The frame page to show once they are written.
+QString treeFramePage(const QString& pagesFolder);

@@ -5,7 +5,11 @@
 // Appends one line to debug.log in the program folder. Never fails: a log
 // that cannot be written (a full disk, a folder that cannot be written)
 // has its line written to standard error instead, so logging never turns a
-// handled error into a crash and no line is dropped without a trace.
+// handled error into a crash and no line is dropped without a trace. A log
+// name that is a link, or a file that is not a regular file of one name, is
+// not written either. Line breaks and other control characters of the text
+// are written as visible escapes ("\r", "\n", "\x1b", "\u2028"): one call,
+// one line.
 void WriteLog(const QString& text);
 // The same, and on standard error too whatever became of the log: for what
 // the user loses (answers or a note that could be neither written nor kept).

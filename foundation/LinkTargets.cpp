@@ -89,16 +89,20 @@ QString preparedTarget(const QString& target, LinkSource source, const QString& 
 LinkDecision decideLinkTarget(const QString& target, LinkSource source, const QString& programFolder,
                               const QString& examFolder)
 {
-    const Folders folders{programFolder, examFolder};
+    // setup.xml lies in the program folder, which in multi-user mode every
+    // user may write: its targets are judged as an exam's links are, with
+    // documents of the program folder alone.
+    const bool fromSetup = source == LinkSource::Contact || source == LinkSource::Help;
+    const Folders folders{programFolder, fromSetup ? QString() : examFolder};
     if (source == LinkSource::Help) {
         if (target.trimmed().isEmpty())
             return {};
-        return decideLocal(preparedTarget(target, source, programFolder), target, false, folders);
+        return decideLocal(preparedTarget(target, source, programFolder), target, true, folders);
     }
     const QString text = preparedTarget(target, source, programFolder);
     if (text.trimmed().isEmpty())
         return {};
-    const bool restricted = source == LinkSource::WebLink || source == LinkSource::PageLink;
+    const bool restricted = source != LinkSource::Favourite;
 
     // A web address without its scheme is a web page's: "http://" put
     // before it, and judged as such, whatever it holds.

@@ -12,9 +12,11 @@ enum class LinkSource {
     // folder, so only http, https and mailto addresses and existing local
     // documents that are not programs or scripts open.
     WebLink,
-    // The contact target of setup.xml: trimmed.
+    // The contact target of setup.xml: trimmed, then judged as a web link,
+    // its documents in the program folder only.
     Contact,
-    // The help file named in setup.xml, below the program folder.
+    // The help file named in setup.xml, below the program folder: a
+    // document of the program folder only.
     Help,
     // A stored favourite: opened as it is.
     Favourite,
@@ -50,11 +52,12 @@ QString preparedTarget(const QString& target, LinkSource source, const QString& 
 // path ("\" read as "/", relative to the program folder), found without
 // regard to case and opened as a file URL.
 //
-// What comes from an exam database (web links, page links) opens only when
-// it is known to be safe: a web page (http, https), an e-mail address
+// What comes from an exam database (web links, page links) or from setup.xml
+// (contact, help) opens only when it is known to be safe: a web page (http, https), an e-mail address
 // (mailto) with text header fields only, opened as rebuilt from them, or a
 // document (HTML, PDF, plain text, a picture, by name and by content) that is
-// not a program, in the program folder or the exam's folder. A symbolic link
+// not a program, in the program folder or (for an exam's links) the exam's
+// folder. A symbolic link
 // is judged and opened as the file it leads to. An HTML document is never
 // handed to the desktop (its browser would run the page's scripts): it is
 // shown in the program's own page view. Everything else is refused.

@@ -3,12 +3,14 @@
 #include <QByteArray>
 #include <QString>
 
-// Files the program writes for its own pages (the explanation, the question
-// sheet, the tree question's frames): written whole or not at all, so a full
-// disk never leaves an empty or cut page behind.
+// Files the program writes for itself (its own pages, kept answers, records):
+// written whole or not at all, so a full disk never leaves an empty or cut
+// file behind.
 
-// Writes bytes to path through a temporary file that replaces it only when
-// complete. Empty on success, else why in words ("the disk is full").
+// Writes bytes to path through a new file beside it (mode 0600, made by this
+// call, following no link), synced, then renamed over the name: a link or a
+// file another user left under that name is replaced, never written through.
+// Empty on success, else why in words ("the disk is full").
 QString writeWholeFile(const QString& path, const QByteArray& bytes);
 
 // "<what>\r\nThe file <path> could not be written: <why>.\r\n<what to do>"

@@ -1,7 +1,9 @@
 // A stored link of an exam database (a web link, or a link clicked in a page)
 // through the link rules, the "www." form included: nothing, a refusal in
 // words, or a target that is a web page, a plain e-mail address or a document
-// inside the program's or the exam's folder.
+// inside the program's or the exam's folder. The contact and help targets of
+// setup.xml (a file every user of a shared installation may write) keep the
+// same rules, their documents inside the program's folder alone.
 #include "foundation/LinkTargets.h"
 #include "foundation/ShownDocument.h"
 #include "fuzz/support/FuzzFolders.h"
@@ -16,8 +18,8 @@
 
 namespace {
 
-void checkRestricted(const LinkDecision& decision, const QString& target, LinkSource source, const char* data,
-                     size_t size)
+void checkRestricted(const LinkDecision& decision, const QString& target, LinkSource source, const QString& examFolder,
+                     const char* data, size_t size)
 {
     const FuzzFolders& folders = fuzzFolders();
     const auto fail = [&](const std::string& why) {
@@ -25,7 +27,11 @@ void checkRestricted(const LinkDecision& decision, const QString& target, LinkSo
     };
     switch (decision.kind) {
     case LinkDecision::Nothing:
-        if (!preparedTarget(target, source, folders.program()).trimmed().isEmpty())
+        // The help file's name is judged before the program folder is put
+        // before it.
+        if (!(source == LinkSource::Help ? target : preparedTarget(target, source, folders.program()))
+                 .trimmed()
+                 .isEmpty())
             fail("a target with text came to nothing");
         return;
     case LinkDecision::Refuse:
@@ -54,7 +60,7 @@ void checkRestricted(const LinkDecision& decision, const QString& target, LinkSo
         const QString real = QFileInfo(url.toLocalFile()).canonicalFilePath();
         if (real.isEmpty() || real != url.toLocalFile())
             fail("a local file opened by another name than its real one");
-        if (!(realPathInside(real, folders.program()) || realPathInside(real, folders.exam())))
+        if (!(realPathInside(real, folders.program()) || realPathInside(real, examFolder)))
             fail("a local file outside the program's and the exam's folders");
         if (!isShownDocument(real))
             fail("a local file that is not a document");
@@ -71,11 +77,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QString target = QString::fromUtf8(bytes, qsizetype(size));
     const FuzzFolders& folders = fuzzFolders();
     for (const LinkSource source : {LinkSource::WebLink, LinkSource::PageLink})
-        checkRestricted(decideLinkTarget(target, source, folders.program(), folders.exam()), target, source, bytes,
-                        size);
-    // The setup file's targets are the administrator's: they only must not
-    // break the rules' reading.
-    for (const LinkSource source : {LinkSource::Contact, LinkSource::Help, LinkSource::Favourite})
-        decideLinkTarget(target, source, folders.program(), folders.exam());
+        checkRestricted(decideLinkTarget(target, source, folders.program(), folders.exam()), target, source,
+                        folders.exam(), bytes, size);
+    for (const LinkSource source : {LinkSource::Contact, LinkSource::Help})
+        checkRestricted(decideLinkTarget(target, source, folders.program(), folders.exam()), target, source, QString(),
+                        bytes, size);
+    // A stored favourite is the user's own: it only must not break the
+    // rules' reading.
+    decideLinkTarget(target, LinkSource::Favourite, folders.program(), folders.exam());
     return 0;
 }

@@ -5,13 +5,13 @@
 #include "foundation/AnswerListings.h"
 #include "foundation/DebugLog.h"
 #include "foundation/Messages.h"
-#include "foundation/ProgramFolder.h"
 #include "foundation/QuestionMarkup.h"
 #include "foundation/Settings.h"
 #include "foundation/SharedState.h"
 #include "foundation/Startup.h"
 #include "results/SheetQuestions.h"
 
+#include <QDir>
 #include <QHash>
 #include <QRegularExpression>
 
@@ -152,7 +152,7 @@ SheetPage CreateQuestReport(db::Connection& exam, const QuestionList& list, cons
     return page;
 }
 
-QString questionSheetPath()
+QString questionSheetPath(const QString& pagesFolder)
 {
-    return programFile(QStringLiteral("PrintQuestions.html"));
+    return QDir(pagesFolder).filePath(QStringLiteral("PrintQuestions.html"));
 }

@@ -51,5 +51,7 @@ struct SheetPage {
 // them. Database errors reach the caller (db::DbError).
 SheetPage CreateQuestReport(db::Connection& exam, const QuestionList& list, const SheetOptions& options);
 
-// Where the page is written: PrintQuestions.html in the program folder.
-QString questionSheetPath();
+// Where the page is written: PrintQuestions.html in pagesFolder, the running
+// program's own folder (never the program folder, which other users may
+// write).
+QString questionSheetPath(const QString& pagesFolder);

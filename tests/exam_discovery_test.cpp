@@ -15,6 +15,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <algorithm>
 #include <chrono>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -745,7 +746,11 @@ TEST_F(ExamDiscovery, DebugLinesFollowTheRebuild)
     const QString dataFolder = programFile(QStringLiteral("Data"));
     const QString a = dataFolder + QStringLiteral("/a");
     const QString b = dataFolder + QStringLiteral("/b");
+    // One line a call: the line breaks within a text are written as escapes.
     const QStringList lines = readDebugLog().split(QStringLiteral("\r\n"));
+    const auto logged = [&](const QString& text) {
+        return std::any_of(lines.begin(), lines.end(), [&](const QString& line) { return line.contains(text); });
+    };
     const QStringList expectedLines{
         "Entering function to read registry: ReadRegCurrentDB: frmDBSel " + date,
         "Gathered Sub Directories of Data folder: ReadRegCurrentDB :QmodPublic: Date/Time :" + date + "  " + dataFolder,
@@ -754,21 +759,19 @@ TEST_F(ExamDiscovery, DebugLinesFollowTheRebuild)
         "Compatible Exam Engine!: attachAllDB:QmodPublic: Date/Time :" + date + "  " + a + "/a.qzr",
         "DB Opened!: attachAllDB:QmodPublic: Date/Time :" + date + "  " + a + "/a.qzr",
         "Exam added !: attachAllDB:QmodPublic: Date/Time :" + date + "  A:Alpha",
-        "Completed!: attachAllDB:QmodPublic: Date/Time :" + date + "  " + a + "/a.qzr",
-        "All Exams :a.qzr,",
-        "Duplicate Exams :",
-        "Invalid Exams : ",
+        "Completed!: attachAllDB:QmodPublic: Date/Time :" + date + "  " + a
+            + "/a.qzr\\r\\nAll Exams :a.qzr,\\r\\nDuplicate Exams :\\r\\nInvalid Exams : ",
         a + "|a.qzr attached : ReadRegCurrentDB :QmodPublic: Date/Time :" + date,
         "Duplicate Exam Found!: attachAllDB:QmodPublic: Date/Time :" + date + "  A:Exam",
         b + "|b.qzr attach failed duplicate exam : ReadRegCurrentDB :QmodPublic: Date/Time :" + date,
         "Ending readReg Successfully!: ReadRegCurrentDB :QmodPublic: Date/Time :" + date,
     };
     for (const QString& expected : expectedLines) {
-        EXPECT_TRUE(lines.contains(expected)) << expected.toStdString();
+        EXPECT_TRUE(logged(expected)) << expected.toStdString();
     }
-    EXPECT_TRUE(readDebugLog().contains("\r\nDuplicate Exam Code found.\rFollowing Exam(s) will be discarded \rb.qzr: "
-                                        "ReadRegCurrentDB :QmodPublic: Date/Time :"
-                                        + date));
+    EXPECT_TRUE(logged("\\r\\nDuplicate Exam Code found.\\rFollowing Exam(s) will be discarded \\rb.qzr: "
+                       "ReadRegCurrentDB :QmodPublic: Date/Time :"
+                       + date));
 }
 
 } // namespace

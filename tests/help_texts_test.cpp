@@ -7,6 +7,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <QUrl>
 #include <gtest/gtest.h>
 
@@ -171,15 +173,25 @@ TEST_F(ExplanationPage, ImageMarkersAsOnTheQuestionPage)
               QStringLiteral("See <br> <img src=\"") + url + QStringLiteral("\" height=\"30\" width=\"40\"><br> here"));
 }
 
-TEST_F(ExplanationPage, FileIsWrittenAsUtf8)
+// Written into the folder given (the program's own), never the program
+// folder; its relative addresses still resolve in the program folder.
+TEST_F(ExplanationPage, FileIsWrittenAsUtf8BesideNothingOfTheProgramFolder)
 {
-    const QString page = BuildExplanationHtml(inputs(QStringLiteral("Gr\u00fc\u00dfe")));
-    ASSERT_TRUE(writeExplanationFile(home.path(), page));
-    QFile file(home.file(QStringLiteral("explanation.html")));
+    const QTemporaryDir pages;
+    const QString page = BuildExplanationHtml(inputs(QStringLiteral("Gr\u00fc\u00dfe <a href=\"more.htm\">more</a>")));
+    ASSERT_TRUE(writeExplanationFile(pages.path(), home.path(), page));
+    EXPECT_FALSE(QFileInfo::exists(home.file(QStringLiteral("explanation.html"))));
+    QFile file(QDir(pages.path()).filePath(QStringLiteral("explanation.html")));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_EQ(file.readAll(), QByteArray("\xEF\xBB\xBF") + page.toUtf8());
-    EXPECT_EQ(explanationFilePath(home.path()), home.file(QStringLiteral("explanation.html")));
-    EXPECT_FALSE(writeExplanationFile(home.file(QStringLiteral("missing/folder")), page));
+    const QString base =
+        QStringLiteral("<base href=\"%1/\">").arg(page_address::forFile(home.path()).toString(QUrl::FullyEncoded));
+    QString expected = page;
+    expected.insert(expected.indexOf(QLatin1String("<HEAD>")) + 6, base);
+    EXPECT_EQ(file.readAll(), QByteArray("\xEF\xBB\xBF") + expected.toUtf8());
+    EXPECT_EQ(explanationFilePath(pages.path()), QDir(pages.path()).filePath(QStringLiteral("explanation.html")));
+    EXPECT_FALSE(
+        writeExplanationFile(QDir(pages.path()).filePath(QStringLiteral("missing/folder")), home.path(), page));
+    EXPECT_FALSE(writeExplanationFile(QString(), home.path(), page)) << "no folder: nothing written where it started";
 }
 
 // Back leads to the explanation from a page reached through a link, and
@@ -187,7 +199,7 @@ TEST_F(ExplanationPage, FileIsWrittenAsUtf8)
 // written, it stays off.
 TEST_F(ExplanationPage, BackOnlyAwayFromTheExplanation)
 {
-    ASSERT_TRUE(writeExplanationFile(home.path(), QStringLiteral("<p>Because.</p>")));
+    ASSERT_TRUE(writeExplanationFile(home.path(), home.path(), QStringLiteral("<p>Because.</p>")));
     home.write(QStringLiteral("more.htm"), "<p>More</p>");
     const QString linked = home.path() + QStringLiteral("-link");
     ASSERT_TRUE(QFile::link(home.path(), linked));

@@ -1,4 +1,5 @@
 #include "exam/ExamSession.h"
+#include "exam/HelpTexts.h"
 #include "exam/HelpWindows.h"
 #include "exam/windows/WidgetExamHelp.h"
 #include "exam/windows/frmHelpSelectandPlace.h"
@@ -8,11 +9,13 @@
 #include "foundation/windows/WidgetPageLinks.h"
 #include "platform/browser/BrowserView.h"
 #include "platform/pages/PageAddress.h"
+#include "platform/pages/ServedFiles.h"
 #include "tests/support/EventWaits.h"
 #include "tests/support/ExamBankFixture.h"
 #include "tests/support/RecordingLinkOpener.h"
 #include "tests/support/RecordingUiHooks.h"
 #include "tests/support/StartupFixture.h"
+#include "tests/support/StrangeFiles.h"
 #include "tests/support/TempHome.h"
 #include "tests/support/UserClick.h"
 
@@ -204,9 +207,11 @@ TEST_F(ExplanationWindow, ExplanationPageWithTheProgramFolderLinkAndBack)
     EXPECT_EQ(w.windowTitle(), "Ziduver - Explanation");
     ASSERT_TRUE(waitFor([&] { return showing(w.www2, QStringLiteral("/explanation.html")); }));
 
-    QFile file(home.file(QStringLiteral("explanation.html")));
+    // Written into the program's own folder, never the program folder.
+    EXPECT_FALSE(QFile::exists(home.file(QStringLiteral("explanation.html"))));
+    QFile file(explanationFilePath(servedPageFiles().ownFolder()));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_EQ(file.readAll(), QByteArray("\xEF\xBB\xBF") + w.ExplanationHtml().toUtf8());
+    EXPECT_TRUE(file.readAll().endsWith(w.ExplanationHtml().mid(w.ExplanationHtml().indexOf("<body")).toUtf8()));
     EXPECT_TRUE(w.ExplanationHtml().contains(QLatin1String("Why:<br>See ")));
     EXPECT_EQ(pageText(w.www2), "Why: See and/or 1/2");
     const QString link = w.www2->runScript(QStringLiteral("document.links[0].href")).toString();
@@ -294,6 +299,22 @@ TEST_F(ExplanationWindow, OpensModallyFromTheSessionAndCloses)
 } // namespace
 
 namespace {
+
+// The help file lies in a folder other users may write: a picture it names
+// that is a FIFO or a device is not read, and the help shows at once.
+TEST(ExamHelpWindow, APictureThatWouldNeverEndIsNotRead)
+{
+    TempHome home;
+    ASSERT_TRUE(strange_files::makeFifo(home.file(QStringLiteral("fifo.png"))));
+    FifoWatchdog watchdog(home.path(), 3);
+    WidgetExamHelp help(nullptr);
+    help.showHelp(QStringLiteral("<p>Help text<img src='fifo.png'><img src='%1'><img src='file:///dev/zero'></p>")
+                      .arg(home.file(QStringLiteral("fifo.png"))));
+    settle(50);
+    EXPECT_FALSE(watchdog.fired()) << "the help waited on a FIFO";
+    EXPECT_TRUE(help.text()->toPlainText().contains(QStringLiteral("Help text")));
+    help.close();
+}
 
 // The program's help window: its links follow the same rules as a page's.
 TEST(ExamHelpWindowLinks, GoThroughTheLinkRulesAndJumpsStayInTheText)

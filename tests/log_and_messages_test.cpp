@@ -5,11 +5,18 @@
 #include "foundation/SharedState.h"
 #include "tests/support/DebugLogFile.h"
 #include "tests/support/FileSizeLimit.h"
+#include "tests/support/StrangeFiles.h"
 #include "tests/support/TempHome.h"
 #include "tests/support/UserDataFolder.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <unistd.h>
 
 namespace {
 
@@ -43,6 +50,74 @@ TEST(DebugLog, AppendsLinesAndALineItCannotWriteGoesToStandardError)
     EXPECT_EQ(readDebugLog(), QStringLiteral("earlier\r\nfirst\r\nsecond\r\n"));
     WriteLogAndStandardError(QStringLiteral("told twice"));
     EXPECT_TRUE(readDebugLog().endsWith(QLatin1String("told twice\r\n")));
+}
+
+// A logged text may come from an exam or a folder's name: its line breaks
+// and other control characters show as escapes, so one call writes one line,
+// in the log and on standard error alike.
+TEST(DebugLog, ATextWithLineBreaksStaysOneVisibleLine)
+{
+    TempHome home;
+    const QString text =
+        QStringLiteral("Exam folder x\r\nforged line\nrm -rf ~\x1b[2J\u2028\u2029\u0085\x7f\tend \u00e9");
+    const QString shown = QStringLiteral(R"(Exam folder x\r\nforged line\nrm -rf ~\x1b[2J\u2028\u2029\u0085\x7f\tend )")
+        + QStringLiteral("\u00e9");
+    WriteLog(text);
+    EXPECT_EQ(readDebugLog(), shown + QStringLiteral("\r\n"));
+    const CapturedStandardError standardError;
+    WriteLogAndStandardError(text);
+    EXPECT_EQ(readDebugLog(), shown + QStringLiteral("\r\n") + shown + QStringLiteral("\r\n"));
+    setProgramFolder(home.file(QStringLiteral("no/such/folder")));
+    WriteLog(text);
+    EXPECT_EQ(standardError.text(), shown + QStringLiteral("\n") + shown + QStringLiteral("\n"));
+    setProgramFolder(home.path());
+}
+
+// debug.log lies in a folder every user of the installation may write: a
+// link in its name (to a file of another user's, or to none yet), a hard link
+// to another file or a FIFO takes no line and makes no file; the line goes to
+// standard error and nothing waits.
+TEST(DebugLog, OnlyARegularFileOfOneNameIsAppended)
+{
+    const struct Case {
+        const char* name;
+        std::function<void(const QString& log, const QString& victim)> plant;
+    } cases[] = {
+        {"link to a file", [](const QString& log, const QString& victim) { QFile::link(victim, log); }},
+        {"dangling link",
+         [](const QString& log, const QString& victim) { QFile::link(victim + QStringLiteral(".new"), log); }},
+        {"hard link",
+         [](const QString& log, const QString& victim) {
+             ::link(QFile::encodeName(victim).constData(), QFile::encodeName(log).constData());
+         }},
+        {"FIFO", [](const QString& log, const QString&) { strange_files::makeFifo(log); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempHome home;
+        QTemporaryDir outside;
+        const QString victim = outside.filePath(QStringLiteral("victim"));
+        QFile file(victim);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("the victim's own file\n");
+        file.close();
+        c.plant(home.file(QStringLiteral("debug.log")), victim);
+        FifoWatchdog watchdog(home.path(), 3);
+        const CapturedStandardError standardError;
+        WriteLog(QStringLiteral("a line"));
+        EXPECT_EQ(standardError.text(), QStringLiteral("a line\n"));
+        EXPECT_FALSE(watchdog.fired()) << "the log waited on a FIFO";
+        QFile after(victim);
+        ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+        EXPECT_EQ(after.readAll(), QByteArray("the victim's own file\n"));
+        EXPECT_EQ(QDir(outside.path()).entryList(QDir::Files | QDir::System | QDir::Hidden),
+                  QStringList{QStringLiteral("victim")});
+    }
+
+    // A log made new is no file others can write to.
+    TempHome home;
+    WriteLog(QStringLiteral("first"));
+    EXPECT_EQ(QFileInfo(debugLogPath()).permissions() & 0x0022, QFileDevice::Permissions());
 }
 
 TEST(DisplayRoutines, FileExistsAndCharsPerLine)

@@ -8,6 +8,8 @@
 #include "tests/support/StartupFixture.h"
 #include "tests/support/TempHome.h"
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <QUrl>
 #include "platform/db/Connection.h"
 #include <gtest/gtest.h>
@@ -160,6 +162,58 @@ TEST_F(MenuCommandsTest, ContactHelpAndWebLinksOpenThroughTheOpener)
     EXPECT_EQ(opener.opened[0], QUrl(QStringLiteral("mailto:support@example.org")));
     // An exam's link to an HTML page shows it in the program's own view.
     EXPECT_EQ(opener.shown, std::vector<QUrl>{help});
+}
+
+// Contact us comes from setup.xml, which every user of a shared program
+// folder may write: it opens what an exam's link may open and nothing else,
+// refused with the words the link rules give, the desktop never asked.
+TEST_F(MenuCommandsTest, ContactFollowsTheLinkRulesOfAnExamsLinks)
+{
+    QTemporaryDir outside;
+    const QString launcher = outside.filePath(QStringLiteral("run.desktop"));
+    {
+        QFile file(launcher);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("[Desktop Entry]\nType=Application\nExec=sh -c true\n");
+    }
+    home.write(QStringLiteral("Contact.pdf"), "%PDF-1.4\n");
+    home.write(QStringLiteral("contact.htm"), "<p>Write to us</p>");
+    const struct Case {
+        const char* name;
+        QString target;
+        QUrl opened; // empty: refused
+        QUrl shown;  // in the program's own page view
+    } cases[] = {
+        {"a launcher outside every folder", QUrl::fromLocalFile(launcher).toString(), {}, {}},
+        {"the launcher by its path", launcher, {}, {}},
+        {"a made-up scheme", QStringLiteral("zidtest://hello"), {}, {}},
+        {"a mail attaching a file", QStringLiteral("mailto:support@example.org?attach=/etc/passwd"), {}, {}},
+        {"a web page", QStringLiteral("http://example.org/contact"), QUrl("http://example.org/contact"), {}},
+        {"a document of the program folder",
+         QStringLiteral("contact.pdf"),
+         QUrl::fromLocalFile(home.file(QStringLiteral("Contact.pdf"))),
+         {}},
+        {"a page of the program folder",
+         home.file(QStringLiteral("contact.htm")),
+         {},
+         QUrl::fromLocalFile(home.file(QStringLiteral("contact.htm")))},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        setup("\t\t<ContactUs>" + c.target.toHtmlEscaped().toUtf8() + "</ContactUs>\n");
+        ui.clear();
+        RecordingOpener opener;
+        openContact(opener, nullptr);
+        EXPECT_EQ(opener.opened, c.opened.isEmpty() ? std::vector<QUrl>{} : std::vector<QUrl>{c.opened});
+        EXPECT_EQ(opener.shown, c.shown.isEmpty() ? std::vector<QUrl>{} : std::vector<QUrl>{c.shown});
+        if (c.opened.isEmpty() && c.shown.isEmpty()) {
+            ASSERT_EQ(ui.messages().size(), 1u);
+            EXPECT_TRUE(ui.messages()[0].text.contains(QStringLiteral("was not opened: ")))
+                << ui.messages()[0].text.toStdString();
+        } else {
+            EXPECT_TRUE(ui.messages().empty()) << ui.messageTexts().join(QLatin1Char('|')).toStdString();
+        }
+    }
 }
 
 TEST_F(MenuCommandsTest, WebLinkOfAnUnreadableDatabaseIsReported)

@@ -13,6 +13,7 @@
 #include "platform/browser/BrowserView.h"
 #include "platform/browser/ScriptWait.h"
 #include "platform/db/Connection.h"
+#include "platform/pages/ServedFiles.h"
 #include "tests/support/ExamBankFixture.h"
 #include "tests/support/PageActions.h"
 #include "tests/support/TempHome.h"
@@ -307,6 +308,20 @@ protected:
         ASSERT_TRUE(view->waitForLoad(kWait));
         ASSERT_TRUE(
             waitUntil([&] { return check(kTreeDocument, "!!doc.getElementById('TreeView')") == "true"; }, kWait));
+    }
+
+    // A built tree question, its pages written and shown as the exam window
+    // does: in the program's own folder, the frames allowed to its frame page.
+    bool showBuiltTree(const BuiltPage& built)
+    {
+        const QString pages = servedPageFiles().ownFolder();
+        if (!writeTreePages(pages, home.path(), built))
+            return false;
+        for (const char* frame : {"left.htm", "Question.htm"})
+            servedPageFiles().addFramePage(QDir(pages).filePath(QLatin1String(frame)));
+        view->navigate(treeFramePage(pages));
+        return view->waitForLoad(kWait)
+            && waitUntil([&] { return check(kTreeDocument, "!!doc.getElementById('TreeView')") == "true"; }, kWait);
     }
 
     // The page files are written as text with a byte-order mark, so the
@@ -888,10 +903,7 @@ TEST_F(BuiltPageTest, ListPagesWithLongItemsShareTheSmallScreenAndStayPut)
 
     // The tree question's answer frame, a third of the page below its question.
     const BuiltPage tree = buildQuestionPage(bank, inputs(3));
-    ASSERT_TRUE(writeTreePages(home.path(), tree));
-    view->navigate(home.file(QStringLiteral("main.html")));
-    ASSERT_TRUE(view->waitForLoad(kWait));
-    ASSERT_TRUE(waitUntil([&] { return check(kTreeDocument, "!!doc.getElementById('TreeView')") == "true"; }, kWait));
+    ASSERT_TRUE(showBuiltTree(tree));
     EXPECT_EQ(check(kTreeDocument, kLayoutFaults), QString());
     EXPECT_EQ(check(kTopDocument, "doc.documentElement.scrollWidth <= doc.documentElement.clientWidth"), "true");
     const QString before = check(kTreeDocument, kListPlaces);
@@ -926,14 +938,7 @@ protected:
         return buildQuestionPage(bank, in);
     }
 
-    void showTreeOf(int code)
-    {
-        ASSERT_TRUE(writeTreePages(home.path(), build(code)));
-        view->navigate(home.file(QStringLiteral("main.html")));
-        ASSERT_TRUE(view->waitForLoad(kWait));
-        ASSERT_TRUE(
-            waitUntil([&] { return check(kTreeDocument, "!!doc.getElementById('TreeView')") == "true"; }, kWait));
-    }
+    void showTreeOf(int code) { ASSERT_TRUE(showBuiltTree(build(code))); }
 
     // A click of the user's on the first line of the element, where he sees
     // it: an element of a frame lies at the frame's place.
@@ -1132,11 +1137,7 @@ protected:
         QString answer = built.pageAnswer;
         reports.clear();
         if (tree) {
-            EXPECT_TRUE(writeTreePages(home.path(), built));
-            view->navigate(home.file(QStringLiteral("main.html")));
-            EXPECT_TRUE(view->waitForLoad(kWait));
-            EXPECT_TRUE(waitUntil(
-                [&] { return check(kTreeDocument, "!!doc.getElementById('TreeView')") == "true"; }, kWait));
+            EXPECT_TRUE(showBuiltTree(built));
         } else {
             showPage(built.html);
         }
@@ -1164,11 +1165,7 @@ protected:
             showPage(built.html);
             return check(kTopDocument, "texts(list('D3'))");
         }
-        EXPECT_TRUE(writeTreePages(home.path(), built));
-        view->navigate(home.file(QStringLiteral("main.html")));
-        EXPECT_TRUE(view->waitForLoad(kWait));
-        EXPECT_TRUE(
-            waitUntil([&] { return check(kTreeDocument, "!!doc.getElementById('TreeView')") == "true"; }, kWait));
+        EXPECT_TRUE(showBuiltTree(built));
         return check(kTreeDocument, "texts(doc.getElementById('TreeView'))");
     }
 

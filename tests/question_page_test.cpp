@@ -801,23 +801,38 @@ TEST_F(TreePageTest, TheTwoFramesCarryTheLeavesRootQuestionAndFont)
     EXPECT_EQ(page.questionHtm, "<html>" + body + "Sort \"these\" <b>items</b><br></body></html>");
 }
 
-TEST_F(TreePageTest, TreePagesAreWrittenWithAByteOrderMark)
+// The pages go into the folder given (the program's own) beside a copy of
+// the program folder's main.html, the only file read there. The frames'
+// relative addresses (their script) resolve in the program folder.
+TEST_F(TreePageTest, TreePagesAreWrittenWithAByteOrderMarkBesideACopyOfTheFramePage)
 {
+    const QTemporaryDir pages, outside;
+    const auto put = [](const QString& path, const QByteArray& bytes) {
+        QFile file(path);
+        return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+    };
+    const auto read = [&](const char* name) {
+        QFile file(QDir(pages.path()).filePath(QLatin1String(name)));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+    };
+    const QByteArray frames("<frameset><frame src=\"Question.htm\"><frame src=\"left.htm\"></frameset>");
+    ASSERT_TRUE(put(QDir(programFolder).filePath("MAIN.html"), frames));
     const BuiltPage page = build(1);
-    ASSERT_TRUE(writeTreePages(programFolder, page));
-    for (const auto& [name, content] : {std::pair{QStringLiteral("left.htm"), page.leftHtm},
-                                        std::pair{QStringLiteral("Question.htm"), page.questionHtm}}) {
-        QFile file(QDir(programFolder).filePath(name));
-        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << name.toStdString();
-        EXPECT_EQ(file.readAll(), QByteArray("\xEF\xBB\xBF") + content.toUtf8()) << name.toStdString();
-    }
-    // A second question overwrites them.
-    BuiltPage shorter = page;
-    shorter.leftHtm = QStringLiteral("x");
-    ASSERT_TRUE(writeTreePages(programFolder, shorter));
-    QFile left(QDir(programFolder).filePath(QStringLiteral("left.htm")));
-    ASSERT_TRUE(left.open(QIODevice::ReadOnly));
-    EXPECT_EQ(left.readAll(), QByteArray("\xEF\xBB\xBFx"));
+    ASSERT_TRUE(writeTreePages(pages.path(), programFolder, page));
+    EXPECT_EQ(QDir(programFolder).entryList(QDir::Files), QStringList{QStringLiteral("MAIN.html")});
+    const QByteArray base =
+        "<base href=\"" + page_address::forFile(programFolder).toString(QUrl::FullyEncoded).toUtf8() + "/\">";
+    EXPECT_EQ(read("left.htm"), "\xEF\xBB\xBF" + page.leftHtm.toUtf8().insert(12, base));
+    EXPECT_EQ(read("Question.htm"), "\xEF\xBB\xBF" + base + page.questionHtm.toUtf8());
+    EXPECT_EQ(read("main.html"), frames);
 
-    EXPECT_FALSE(writeTreePages(QDir(programFolder).filePath(QStringLiteral("missing/folder")), page));
+    QString problem;
+    // A frame page that leads out of the program folder is not copied, and
+    // the message names it.
+    ASSERT_TRUE(put(outside.filePath("main.html"), "<p>another user's page</p>"));
+    ASSERT_TRUE(QFile::remove(QDir(programFolder).filePath("MAIN.html")));
+    ASSERT_TRUE(QFile::link(outside.filePath("main.html"), QDir(programFolder).filePath("main.html")));
+    EXPECT_FALSE(writeTreePages(pages.path(), programFolder, page, &problem));
+    EXPECT_TRUE(problem.contains(QDir(programFolder).filePath("main.html"))) << problem.toStdString();
+    EXPECT_EQ(read("main.html"), frames);
 }

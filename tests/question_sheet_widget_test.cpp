@@ -4,6 +4,8 @@
 #include "foundation/SharedState.h"
 #include "platform/browser/BrowserView.h"
 #include "platform/browser/PagePrinter.h"
+#include "platform/pages/ServedFiles.h"
+#include "results/QuestionSheet.h"
 #include "results/windows/frmoffLineQuestions.h"
 #include "tests/support/EventWaits.h"
 #include "tests/support/ExamBankFixture.h"
@@ -93,13 +95,16 @@ TEST_F(QuestionSheetWindowTest, OpensWithEveryQuestionOfTheExamWrittenAndShown)
     exam(3);
     auto window = open();
     EXPECT_EQ(window->windowTitle(), "Ziduver Sheet");
-    QFile file(home.file("PrintQuestions.html"));
+    // Written into the program's own folder, never the program folder.
+    const QString sheet = questionSheetPath(servedPageFiles().ownFolder());
+    EXPECT_FALSE(QFile::exists(home.file("PrintQuestions.html")));
+    QFile file(sheet);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QString written = QString::fromUtf8(file.readAll());
     // The page as built, behind the base the file writer puts in its head.
     const QString& page = window->pageHtml();
     EXPECT_TRUE(written.contains(page.mid(page.indexOf("<p Style")))) << written.left(300).toStdString();
-    EXPECT_EQ(QUrl(window->www1->locationUrl()), QUrl::fromLocalFile(home.file("PrintQuestions.html")));
+    EXPECT_EQ(QUrl(window->www1->locationUrl()), QUrl::fromLocalFile(sheet));
 
     const QString text = shownText(*window);
     for (int code = 1; code <= 3; ++code)

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QUrl>
 #include <gtest/gtest.h>
@@ -84,6 +85,42 @@ TEST_F(ServedFilesTest, OnlyThePagesOwnKindsOfFileBelowAServedFolder)
     EXPECT_EQ(files.fileFor(QUrl::fromLocalFile(home.file("main.html"))), QString())
         << "a file: URL is no page address";
     EXPECT_EQ(files.fileFor(QUrl(QStringLiteral("ziduver://other") + home.file("main.html"))), QString());
+}
+
+// The pages a window writes for itself lie in a folder of the run's own,
+// which no other user can enter: served to the program's own loads, and a
+// frame named as such to the frame page that loads it, never to any other
+// page; private even where an exam's folder holds it.
+TEST_F(ServedFilesTest, TheRunsOwnFolderServesItsPagesToTheProgramAndItsFramesToPages)
+{
+    const QString own = files.ownFolder();
+    ASSERT_FALSE(own.isEmpty());
+    EXPECT_EQ(files.ownFolder(), own) << "one folder for the run";
+    EXPECT_FALSE(own.startsWith(home.path()));
+    const QFileInfo folder(own);
+    EXPECT_TRUE(folder.isDir() && !folder.isSymLink());
+    EXPECT_EQ(folder.permissions() & 0x0077, QFileDevice::Permissions()) << "no other user can put a file in it";
+
+    for (const char* name : {"explanation.html", "left.htm", "main.html"}) {
+        QFile page(QDir(own).filePath(QLatin1String(name)));
+        ASSERT_TRUE(page.open(QIODevice::WriteOnly));
+        page.write("page");
+    }
+    const QString left = QFileInfo(QDir(own).filePath("left.htm")).canonicalFilePath();
+    const QString explanation = QFileInfo(QDir(own).filePath("explanation.html")).canonicalFilePath();
+    files.addFramePage(left);
+    // Even when the exam in use lies in the folder that holds it.
+    ServedFiles inExam = files;
+    inExam.setExamFolder(folder.path());
+    for (const ServedFiles* served : {&files, &inExam}) {
+        const ServedFiles::Found byProgram = served->find(page_address::forFile(explanation), true);
+        EXPECT_EQ(byProgram.path, explanation);
+        EXPECT_TRUE(byProgram.origin == ServedFiles::Origin::Private);
+        EXPECT_EQ(served->find(page_address::forFile(explanation), false).path, QString()) << "no page loads it";
+        const ServedFiles::Found frame = served->find(page_address::forFile(left), false);
+        EXPECT_EQ(frame.path, left) << "its frame page loads it";
+        EXPECT_TRUE(frame.origin == ServedFiles::Origin::Private);
+    }
 }
 
 // The files found are read only when they are regular files within the

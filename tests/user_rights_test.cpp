@@ -111,7 +111,10 @@ TEST_F(UserRights, UnusableExamDatabaseKeepsTheRightAndReportsTheError)
         EXPECT_FALSE(Gen_UpdateRights(++user, true, path, QStringLiteral("EX1"), error, QStringLiteral("u")));
         holder.execScript(QStringLiteral("ROLLBACK"));
         EXPECT_FALSE(error.isEmpty());
-        EXPECT_TRUE(readDebugLog().contains(error + QStringLiteral(": Gen_UpdateRights: QmodPublic: Date/Time :")));
+        // One line: the text's line breaks are written as escapes.
+        QString logged = error;
+        logged.replace(QLatin1Char('\r'), QLatin1String("\\r")).replace(QLatin1Char('\n'), QLatin1String("\\n"));
+        EXPECT_TRUE(readDebugLog().contains(logged + QStringLiteral(": Gen_UpdateRights: QmodPublic: Date/Time :")));
         EXPECT_TRUE(rights().contains(QString::number(user) + QStringLiteral("|EX1|1")));
     }
     EXPECT_TRUE(copies(locked).isEmpty());

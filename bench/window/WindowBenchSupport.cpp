@@ -5,6 +5,7 @@
 #include "foundation/ExamParameters.h"
 #include "platform/browser/BrowserView.h"
 #include "platform/db/Connection.h"
+#include "platform/pages/ServedFiles.h"
 
 #include <QApplication>
 #include <QDir>
@@ -44,8 +45,11 @@ double barePageLoadMs(BrowserView& bare, const ExamParameters& record, int quest
     QElapsedTimer timer;
     timer.start();
     if (page.treePage) {
-        writeTreePages(programFolder, page);
-        bare.navigate(QDir(programFolder).filePath(QStringLiteral("main.html")));
+        const QString pages = servedPageFiles().ownFolder();
+        writeTreePages(pages, programFolder, page);
+        for (const char* frame : {"left.htm", "Question.htm"})
+            servedPageFiles().addFramePage(QDir(pages).filePath(QLatin1String(frame)));
+        bare.navigate(treeFramePage(pages));
     } else {
         bare.writeHtml(page.html,
                        QUrl::fromLocalFile(QFileInfo(record.gQuizExamDbPath).absolutePath() + QLatin1Char('/')));

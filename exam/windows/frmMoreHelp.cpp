@@ -116,10 +116,12 @@ void frmMoreHelp::BuildExplanationHtml(const QString& text)
     inputs.programFolder = programFolder();
     inputs.blockRightClick = gStartup.gBlockRightClick == 1;
     m_explanationHtml = ::BuildExplanationHtml(inputs);
+    // The program's own folder, never the program folder, which other users
+    // may write.
+    const QString pages = servedPageFiles().ownFolder();
     QString problem;
-    if (writeExplanationFile(programFolder(), m_explanationHtml, &problem)) {
-        servedPageFiles().addPrivateFile(explanationFilePath(programFolder()));
-        www2->navigate(QUrl::fromLocalFile(explanationFilePath(programFolder())));
+    if (writeExplanationFile(pages, programFolder(), m_explanationHtml, &problem)) {
+        www2->navigate(QUrl::fromLocalFile(explanationFilePath(pages)));
         return;
     }
     // The page still shows, only without its file.
@@ -129,7 +131,7 @@ void frmMoreHelp::BuildExplanationHtml(const QString& text)
 
 void frmMoreHelp::www2_NavigateComplete2(const QUrl& url)
 {
-    cmdBack->setEnabled(explanationBackEnabled(url, programFolder()));
+    cmdBack->setEnabled(explanationBackEnabled(url, servedPageFiles().ownFolder()));
 }
 
 void frmMoreHelp::cmdBack_Click()

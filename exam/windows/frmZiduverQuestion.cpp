@@ -1,5 +1,7 @@
 #include "exam/windows/frmZiduverParts.h"
 
+#include "platform/pages/ServedFiles.h"
+
 void frmZiduver::ShowQuestion(int questCode, int choiceOrder, bool showRightAnswers)
 {
     run.questionShown();
@@ -60,16 +62,21 @@ void frmZiduver::ShowQuestion(int questCode, int choiceOrder, bool showRightAnsw
         return;
     }
     if (built.treePage) {
+        // The pages go into the program's own folder, never the program
+        // folder, which other users may write.
+        const QString pages = servedPageFiles().ownFolder();
         QString problem;
-        if (!writeTreePages(inputs.programFolder, built, &problem)) {
+        if (!writeTreePages(pages, inputs.programFolder, built, &problem)) {
             showQuestionError(problem);
             return;
         }
+        for (const char* frame : {"left.htm", "Question.htm"})
+            servedPageFiles().addFramePage(QDir(pages).filePath(QLatin1String(frame)));
         session.PageAnswer = built.pageAnswer;
         session.gRightAnswer = built.rightAnswer;
         // Loaded as files, so that the reports of the answer frame reach the
         // window; loaded again, never refreshed, so the rewritten frames show.
-        www1->navigate(QUrl::fromLocalFile(QDir(inputs.programFolder).filePath(QStringLiteral("main.html"))));
+        www1->navigate(QUrl::fromLocalFile(treeFramePage(pages)));
     } else {
         session.PageAnswer = built.pageAnswer;
         session.gRightAnswer = built.rightAnswer;

@@ -5,13 +5,12 @@
 #include "platform/browser/ScriptText.h"
 #include "platform/browser/ScriptWait.h"
 #include "platform/browser/StatusChannel.h"
-#include "platform/browser/WrittenPage.h"
 #include "platform/pages/PageAddress.h"
 #include "platform/pages/ServedFiles.h"
 #include "platform/pages/UnreachablePage.h"
+#include "platform/pages/WrittenPage.h"
 
 #include <QDeadlineTimer>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMenu>
@@ -160,10 +159,13 @@ void BrowserView::writeHtml(const QString& html, const QUrl& baseUrl)
 
 QUrl BrowserView::writeToFile(const QString& html, const QUrl& baseUrl)
 {
+    // A folder of this view's own inside the program's own folder, which
+    // serves it as private.
     if (!m_tempDir) {
-        m_tempDir = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/ziduver-page-XXXXXX"));
-        if (m_tempDir->isValid())
-            servedPageFiles().addPrivateFolder(m_tempDir->path());
+        const QString own = servedPageFiles().ownFolder();
+        if (own.isEmpty())
+            return {};
+        m_tempDir = std::make_unique<QTemporaryDir>(own + QStringLiteral("/view-XXXXXX"));
     }
     if (!m_tempDir->isValid())
         return {};

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -85,6 +86,24 @@ void ServedFiles::addPrivateFile(const QString& path)
         m_privateFiles << real;
 }
 
+void ServedFiles::addFramePage(const QString& path)
+{
+    const QString real = QFileInfo(path).canonicalFilePath();
+    if (!real.isEmpty() && !m_framePages.contains(real))
+        m_framePages << real;
+}
+
+QString ServedFiles::ownFolder()
+{
+    if (!m_own) {
+        // mkdtemp: a new folder of a name nobody chose before, 0700.
+        m_own = std::make_shared<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/ziduver-pages-XXXXXX"));
+        if (m_own->isValid())
+            addPrivateFolder(m_own->path());
+    }
+    return m_own->isValid() ? m_own->path() : QString();
+}
+
 QByteArray ServedFiles::contentType(const QString& path)
 {
     const QString suffix = QFileInfo(path).suffix();
@@ -138,6 +157,12 @@ ServedFiles::Found ServedFiles::find(const QUrl& address, bool programLoad) cons
     if (asked.isEmpty() || !isServedKind(asked))
         return {};
 
+    // A page a window wrote for itself stays private wherever its folder
+    // lies, in an exam's folder too.
+    for (const Folder& folder : m_private)
+        if (const QString inside = realFileBelow(folder, asked); !inside.isEmpty())
+            return programLoad || m_framePages.contains(inside) ? Found{inside, Origin::Private} : Found{};
+
     QString real = realFileBelow(m_exam, asked);
     if (real.isEmpty())
         real = realFileBelow(m_program, asked);
@@ -157,11 +182,6 @@ ServedFiles::Found ServedFiles::find(const QUrl& address, bool programLoad) cons
         if (m_privateFiles.contains(real))
             return programLoad ? Found{real, Origin::Private} : Found{};
         return {real, Origin::Program};
-    }
-    if (programLoad) {
-        for (const Folder& folder : m_private)
-            if (const QString inside = realFileBelow(folder, asked); !inside.isEmpty())
-                return {inside, Origin::Private};
     }
     return {};
 }

@@ -5,7 +5,10 @@
 #include <QStringList>
 #include <QUrl>
 
+#include <memory>
 #include <vector>
+
+class QTemporaryDir;
 
 // What the program's scheme serves, and to whom. Three kinds of folder:
 // - the program folder: its static pages, scripts, style sheets and pictures;
@@ -14,8 +17,9 @@
 //   files, which are strangers' files and are served only through the
 //   sanitizer (scripts and style sheets of an exam are never served);
 // - private folders and files: pages a window wrote for itself (the question
-//   sheet, the explanation, long written pages), served only to a load the
-//   program itself started, never to a page.
+//   sheet, the explanation, the tree question's pages, long written pages),
+//   served only to a load the program itself started, never to a page; the
+//   frames a frame page of the program loads are named one by one.
 // Every file is found by its real path (symbolic links resolved), which must
 // lie inside the folder it was asked through. Databases, the settings, the
 // log and any other kind of file are never served.
@@ -27,6 +31,17 @@ public:
     QString examFolder() const { return m_exam.canonical; }
     void addPrivateFolder(const QString& folder);
     void addPrivateFile(const QString& path);
+    // A page of a private folder that the program's own pages may load too:
+    // a frame of the tree question's frame page.
+    void addFramePage(const QString& path);
+
+    // The running program's own folder for the pages its windows write for
+    // themselves: made on first use (the program makes it at start) in the
+    // temporary folder, mode 0700, so no other user can put a file or a link
+    // in it and two users of one program folder never load each other's
+    // page; served as a private folder; removed with this object. "" when it
+    // cannot be made.
+    QString ownFolder();
 
     enum class Origin { Program, Exam, Private };
     struct Found {
@@ -64,6 +79,8 @@ private:
     Folder m_exam;
     std::vector<Folder> m_private;
     QStringList m_privateFiles; // real paths
+    QStringList m_framePages;   // real paths
+    std::shared_ptr<QTemporaryDir> m_own;
 };
 
 // The files the program's scheme serves, for the whole program.

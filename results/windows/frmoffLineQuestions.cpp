@@ -12,9 +12,10 @@
 #include "foundation/windows/WidgetSkinning.h"
 #include "platform/browser/BrowserView.h"
 #include "platform/browser/PagePrinter.h"
-#include "platform/browser/WrittenPage.h"
 #include "platform/db/Connection.h"
+#include "platform/pages/PageAddress.h"
 #include "platform/pages/ServedFiles.h"
+#include "platform/pages/WrittenPage.h"
 #include "platform/ui/WindowControls.h"
 #include "results/QuestionSheet.h"
 
@@ -153,12 +154,12 @@ void frmoffLineQuestions::CreateQuestReport()
     m_page = page.html;
     www1->setContextMenuBlocked(options.blockRightClick);
     const QUrl base = QUrl::fromLocalFile(programFolder() + QLatin1Char('/'));
-    const QString path = questionSheetPath();
-    // The sheet shows the exam's pictures; the file is the window's own.
+    const QString path = questionSheetPath(servedPageFiles().ownFolder());
+    // The sheet shows the exam's pictures; the file is the window's own, in
+    // the program's own folder.
     servedPageFiles().setExamFolder(examFolder(m_launch.gQuizExamDbPath));
-    const QString why = writeWholeFile(path, written_page::fileContent(m_page, base));
+    const QString why = writeWholeFile(path, written_page::fileContent(m_page, page_address::fromUrl(base)));
     if (why.isEmpty()) {
-        servedPageFiles().addPrivateFile(path);
         www1->navigate(QUrl::fromLocalFile(path));
     } else {
         // The sheet still shows, only without its file.

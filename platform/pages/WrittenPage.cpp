@@ -1,4 +1,4 @@
-#include "platform/browser/WrittenPage.h"
+#include "platform/pages/WrittenPage.h"
 
 #include <QRegularExpression>
 
