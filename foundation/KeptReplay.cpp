@@ -44,6 +44,12 @@ bool moveNoReplace(const QString& from, const QString& to)
     return true;
 }
 
+bool isLink(const QString& path)
+{
+    struct stat status { };
+    return ::lstat(QFile::encodeName(path).constData(), &status) == 0 && S_ISLNK(status.st_mode);
+}
+
 // The name a file was kept under, from a name in the folder: the name
 // itself while it waits, the part before the claim while a login that may
 // have stopped holds it; "" for any other name.
@@ -93,6 +99,20 @@ QString notRemovedText(const Kind& kind, const ReplayWords& words, const ReplayF
                : QStringLiteral("They are not %1 again; remove it once you no longer need it.").arg(words.done));
 }
 
+// Links named like kept files, in one text however many were put there.
+QString linksText(const Kind& kind, const QStringList& links)
+{
+    constexpr int kNamed = 3;
+    QStringList named;
+    for (const QString& link : links.mid(0, kNamed))
+        named << shown(link);
+    return QStringLiteral("%1 file(s) named like kept %2 of yours are links, which the program never makes nor "
+                          "follows; they are left as they are: %3%4. Ask your administrator who put them there.")
+        .arg(links.size())
+        .arg(QString::fromLatin1(kind.name), named.join(QStringLiteral(", ")),
+             links.size() > kNamed ? QStringLiteral(" and %1 more").arg(links.size() - kNamed) : QString());
+}
+
 } // namespace
 
 QStringList pendingFiles(const QStringList& folders, const Kind& kind, int userCode, const QString& examCode)
@@ -104,19 +124,25 @@ QStringList pendingFiles(const QStringList& folders, const Kind& kind, int userC
     return files;
 }
 
-std::vector<Claim> claimFiles(const QString& folder, const Kind& kind, int userCode, const QString& examCode)
+std::vector<Claim> claimFiles(const QString& folder, const Kind& kind, int userCode, const QString& examCode,
+                              QStringList* links)
 {
     std::vector<Claim> claims;
     const QDir dir(folder);
     for (const QString& name : namesIn(folder, kind, userCode, examCode)) {
         const QString path = dir.filePath(name);
+        if (isLink(path)) {
+            if (links)
+                *links << path;
+            continue;
+        }
         if (!name.endsWith(QLatin1String(".txt")) && !claimIsFree(name, path))
             continue;
         const QString keptPath = dir.filePath(keptNameOf(name));
         const QString claimed = keptPath + kClaimed.mid(4) + QString::number(qint64(::getpid())) + QLatin1Char('-')
             + QString::number(QRandomGenerator::system()->generate64(), 16);
-        // The rename moves a link itself, never what it names; the read
-        // that follows refuses it.
+        // A link put here meanwhile is moved itself, never what it names,
+        // and the read that follows refuses it.
         if (moveNoReplace(path, claimed)) {
             claims.push_back({claimed, keptPath});
             continue;
@@ -163,14 +189,22 @@ ReplayReport replayFiles(db::Connection& exam, const QStringList& folders, const
     // Kept data goes only into the exam it belongs to.
     const QString otherExam = otherExamProblem(exam, examCode);
     if (!otherExam.isEmpty()) {
-        for (const QString& path : pending)
-            report.problems << words.what + QStringLiteral(" yet: ") + otherExam + QLatin1Char('.')
-                    + stayKeptText(words, path);
+        QStringList links;
+        for (const QString& path : pending) {
+            if (isLink(path))
+                links << path;
+            else
+                report.problems << words.what + QStringLiteral(" yet: ") + otherExam + QLatin1Char('.')
+                        + stayKeptText(words, path);
+        }
+        if (!links.isEmpty())
+            report.problems << linksText(kind, links);
         return report;
     }
     std::vector<ReplayFile> files;
+    QStringList links;
     for (const QString& folder : folders) {
-        for (const Claim& claim : claimFiles(folder, kind, userCode, examCode)) {
+        for (const Claim& claim : claimFiles(folder, kind, userCode, examCode, &links)) {
             QString problem;
             ReplayFile file{claim.path, claim.keptPath, {}, readFile(claim.path, problem)};
             if (problem.isEmpty())
@@ -185,6 +219,8 @@ ReplayReport replayFiles(db::Connection& exam, const QStringList& folders, const
             report.problems << refusedFileText(words.what, releaseClaim(claim), problem);
         }
     }
+    if (!links.isEmpty())
+        report.problems << linksText(kind, links);
     std::stable_sort(files.begin(), files.end(),
                      [](const ReplayFile& a, const ReplayFile& b) { return keptBefore(a.heading, b.heading); });
     bool waiting = false;

@@ -69,8 +69,9 @@ QStringList pendingFiles(const QStringList& folders, const Kind& kind, int userC
 
 // The login's replay of a kind: nothing when the exam database holds
 // another exam (each file said); else every file is claimed, read
-// (`readHeading` checks a file's bytes: "" or why it is refused; a link, a
-// file of another user or exam is refused by name) and handed to `apply` in
+// (`readHeading` checks a file's bytes: "" or why it is refused; a file of
+// another user or exam is refused by name, links are named together in one
+// text and never followed) and handed to `apply` in
 // the order kept (keptBefore). A file written, or written earlier, is
 // removed (one already gone is no failure). Database errors of the exam
 // check reach the caller.
@@ -88,8 +89,11 @@ struct Claim {
     QString keptPath; // its name as kept
 };
 // Claims every file of the kind, user and exam in folder that no running
-// login holds; one another login takes first is left to it.
-std::vector<Claim> claimFiles(const QString& folder, const Kind& kind, int userCode, const QString& examCode);
+// login holds; one another login takes first is left to it. A link named
+// like a kept file is never taken (the program makes none): it goes to
+// `links`, left as it is.
+std::vector<Claim> claimFiles(const QString& folder, const Kind& kind, int userCode, const QString& examCode,
+                              QStringList* links = nullptr);
 // Gives a claimed file its kept name back. The path it has afterwards.
 QString releaseClaim(const Claim& claim);
 // Removes a claimed file whose data is in the exam: "" when it is gone

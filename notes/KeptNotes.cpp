@@ -11,10 +11,8 @@
 #include "platform/db/Connection.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
-#include <algorithm>
 #include <exception>
 #include <limits>
 

@@ -18,6 +18,7 @@
 
 #include <cerrno>
 #include <optional>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -443,8 +444,9 @@ TEST(KeptNotes, AnEditThatFindsNoNoteIsKeptAndTheUserToldWhere)
 }
 
 // A link named like a kept file, to a kept file elsewhere or to nothing, is
-// never followed at the login: it is refused by name and left as it is,
-// and the user's own file beside it is saved.
+// never followed at the login: the links are named in one text and left as
+// they are, and the user's own file beside them is saved. A pipe named like
+// one is refused by name without waiting for a writer.
 TEST(KeptNotes, ALoginNeverFollowsALinkNamedLikeAKeptFile)
 {
     TempHome home;
@@ -464,17 +466,25 @@ TEST(KeptNotes, ALoginNeverFollowsALinkNamedLikeAKeptFile)
     const QString dangling = home.file(prefix + QStringLiteral("20261211T093005Z-p1-002.txt"));
     ASSERT_TRUE(QFile::link(outside, toAFile));
     ASSERT_TRUE(QFile::link(elsewhere.file(QStringLiteral("nothing")), dangling));
+    const QString pipe = home.file(prefix + QStringLiteral("20261211T093005Z-p1-003.txt"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
     ASSERT_EQ(keptnotes::keep({home.path()}, sample({added(12, QStringLiteral("mine"))})), QString());
 
-    const keptnotes::Replay outcome = keptnotes::replay(bank.conn(), home.path(), accounts.account(kUser), kExam);
+    keptnotes::Replay outcome = keptnotes::replay(bank.conn(), home.path(), accounts.account(kUser), kExam);
     EXPECT_EQ(outcome.notesSaved, 1);
     EXPECT_EQ(storedNotes(bank.conn()), QStringList{QStringLiteral("2|12|2026-12-11|mine")});
     ASSERT_EQ(outcome.problems.size(), 2);
+    EXPECT_EQ(outcome.problems[0],
+              keptfile::refusedFileText(QStringLiteral("Notes kept earlier could not be saved"), pipe,
+                                        QStringLiteral("it is not a regular file")));
+    EXPECT_TRUE(QFileInfo(pipe).exists()) << "given back its name";
+    outcome.problems.removeFirst();
+    EXPECT_TRUE(outcome.problems[0].startsWith(QLatin1String("2 file(s) named like kept notes of yours are links")))
+        << outcome.problems[0].toStdString();
     for (const QString& link : {toAFile, dangling}) {
         EXPECT_TRUE(QFileInfo(link).isSymLink()) << "left as it is";
-        EXPECT_EQ(outcome.problems.filter(QDir::toNativeSeparators(link)).size(), 1);
+        EXPECT_TRUE(outcome.problems[0].contains(QDir::toNativeSeparators(link)));
     }
-    EXPECT_EQ(outcome.problems.filter(QLatin1String("is a link, which is never followed")).size(), 2);
     EXPECT_FALSE(QFileInfo::exists(elsewhere.file(QStringLiteral("nothing"))));
     QFile file(outside);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
