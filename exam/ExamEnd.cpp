@@ -144,6 +144,7 @@ bool ExamEnd::writeProgress(Asking asking, QObject* owner)
                 QThread::msleep(50);
                 continue;
             }
+            m_settled = true;
             keepAnswers();
             return false;
         }
@@ -160,11 +161,26 @@ bool ExamEnd::writeProgress(Asking asking, QObject* owner)
         if (unconfirmed) {
             // They belong to this exam, whose file is elsewhere or cannot be
             // read for now.
-            keepAnswers();
-            ShowMessage(QStringLiteral("The answers of this exam were not saved. They are kept and saved at your "
-                                       "next login to this exam."),
-                        gLogin.gAppName, OneButton, owner);
-            return false;
+            QString why;
+            if (keepAnswers(&why)) {
+                m_settled = true;
+                ShowMessage(QStringLiteral("The answers of this exam were not saved. They are kept and saved at your "
+                                           "next login to this exam."),
+                            gLogin.gAppName, OneButton, owner);
+                return false;
+            }
+            // Kept nowhere: the user may free a folder and try again.
+            const short again = ShowMessage(keptfile::notKeptText(QStringLiteral("The answers of this exam were not "
+                                                                                 "saved."),
+                                                                  why)
+                                                + QStringLiteral("\r\n\r\nTry again?"),
+                                            gLogin.gAppName, YesNo, owner);
+            if (m_settled || programEnding())
+                return m_settled;
+            if (again == ResultYes) {
+                retrying = true;
+                continue;
+            }
         }
         m_settled = true;
         ShowMessage(QStringLiteral("The answers of this exam were not saved and are lost."), gLogin.gAppName, OneButton,
@@ -221,34 +237,36 @@ QString ExamEnd::prepareExamFile(bool retrying, ProgressWriteResult& result)
     }
 }
 
-void ExamEnd::keepAnswers()
+bool ExamEnd::keepAnswers(QString* why)
 {
-    // Nobody can be asked: the answers go to a keep file beside the system
-    // database (else in the user's data folder), written at the user's next
-    // login to this exam.
-    m_settled = true;
+    // The answers go to a keep file beside the system database (else in the
+    // user's data folder), written at the user's next login to this exam.
     KeptAnswers kept;
     kept.userCode = m_session.launch.gQuizUserCode;
     kept.examCode = gLogin.gExamCode;
-    kept.keptAt = QDateTime::currentDateTime();
+    kept.keptAt = QDateTime::currentDateTimeUtc();
     kept.answers = keptanswers::fromQuestionList(m_session.msflex, m_session.QuestionsReached);
     if (kept.answers.empty())
-        return;
+        return true;
     QString path;
     const QString problem = keptanswers::keep(keptfile::keepFolders(gStartup.gSysDbPath), kept, &path);
-    if (problem.isEmpty())
+    if (why)
+        *why = problem;
+    if (problem.isEmpty()) {
         WriteLog(QStringLiteral("The exam's %1 answer(s) could not be written and are kept in %2 : keepAnswers : "
                                 "Date/Time :")
                      .arg(kept.answers.size())
                      .arg(QDir::toNativeSeparators(path))
                  + logDateTime());
-    else
-        WriteLogAndStandardError(
-            QStringLiteral("The exam's %1 answer(s) could not be written nor kept (%2); they are lost : "
-                           "keepAnswers : Date/Time :")
-                .arg(kept.answers.size())
-                .arg(problem)
-            + logDateTime());
+        return true;
+    }
+    WriteLogAndStandardError(
+        QStringLiteral("The exam's %1 answer(s) could not be written nor kept (%2); they are lost : "
+                       "keepAnswers : Date/Time :")
+            .arg(kept.answers.size())
+            .arg(problem)
+        + logDateTime());
+    return false;
 }
 
 void ExamEnd::writeProgressBeforeClosing(QObject* owner)

@@ -32,7 +32,8 @@ public:
     // user gave it up (the user was told once that the answers are lost),
     // nobody could be asked (the answers are then kept for the next login),
     // the exam's file changed and the user did not try again (they are
-    // kept, and he is told), or the user's account was removed (he is told,
+    // kept, and he is told; when no folder takes them he is told why and
+    // asked to try again), or the user's account was removed (he is told,
     // nothing is written or kept and the progress is settled). Each write
     // first makes sure the file at the exam's path is still the exam's.
     bool writeProgress(Asking asking, QObject* owner);
@@ -51,9 +52,10 @@ public:
     static void endRunningExam();
 
 private:
-    // The write failed as the program ends: the answers are kept for the
-    // user's next login to the exam.
-    void keepAnswers();
+    // The write failed and is not tried again: the answers are kept for the
+    // user's next login to the exam. False when no folder took them (`why`
+    // then says why for each folder tried).
+    bool keepAnswers(QString* why = nullptr);
     // Before a write: "" when the file at the exam's path is the exam's
     // file (reopened when it changed and the user tries again), else why
     // not, in words; a database error on the way goes to `result`.

@@ -4,11 +4,11 @@
 #include "exam/QuestionList.h"
 #include "foundation/DatabaseProblem.h"
 #include "foundation/DebugLog.h"
+#include "foundation/KeptAppliedTable.h"
 #include "foundation/SharedState.h"
 #include "platform/db/Connection.h"
 
 #include <QDir>
-#include <QFile>
 
 #include <algorithm>
 #include <exception>
@@ -17,11 +17,28 @@ namespace keptanswers {
 
 namespace {
 
-const keptfile::Kind kKind{QByteArrayLiteral("answers"), kFormatVersion};
+const keptfile::Kind kKind{QByteArrayLiteral("answers")};
+// Kept at the end of an exam: by End Exam as the program ended, or when the
+// user did not try again.
+const keptfile::ReplayWords kWords{QStringLiteral("Answers kept at the end of an exam could not be written"),
+                                   QStringLiteral("written")};
 
 Decoded refused(const QString& why)
 {
     return Decoded{std::nullopt, why};
+}
+
+QList<QByteArray> records(const KeptAnswers& kept)
+{
+    QList<QByteArray> lines;
+    for (const KeptAnswer& answer : kept.answers)
+        lines << "answer " + QByteArray::number(answer.questCode) + (answer.right ? " 1" : " 0");
+    return lines;
+}
+
+keptfile::Application left(const QString& problem)
+{
+    return {keptfile::Applied::Left, problem};
 }
 
 } // namespace
@@ -38,10 +55,7 @@ std::vector<KeptAnswer> fromQuestionList(const QuestionList& list, int reached)
 
 QByteArray encode(const KeptAnswers& kept)
 {
-    QList<QByteArray> records;
-    for (const KeptAnswer& answer : kept.answers)
-        records << "answer " + QByteArray::number(answer.questCode) + (answer.right ? " 1" : " 0");
-    return keptfile::encode(kKind, {kept.userCode, kept.examCode, kept.keptAt}, records);
+    return keptfile::encode(kKind, kept, records(kept));
 }
 
 Decoded decode(const QByteArray& bytes)
@@ -58,9 +72,7 @@ Decoded decode(const QByteArray& bytes)
     });
     if (!read.heading)
         return refused(read.problem);
-    kept.userCode = read.heading->userCode;
-    kept.examCode = read.heading->examCode;
-    kept.keptAt = read.heading->keptAt;
+    static_cast<keptfile::Heading&>(kept) = *read.heading;
     return Decoded{std::move(kept), {}};
 }
 
@@ -71,7 +83,7 @@ QString keep(const QString& folder, const KeptAnswers& kept, QString* path)
 
 QString keep(const QStringList& folders, const KeptAnswers& kept, QString* path)
 {
-    return keptfile::keep(folders, kKind, {kept.userCode, kept.examCode, kept.keptAt}, encode(kept), path);
+    return keptfile::keep(folders, kKind, kept, records(kept), path);
 }
 
 QStringList keptFiles(const QString& folder, int userCode, const QString& examCode)
@@ -95,36 +107,25 @@ QString Replay::message() const
 {
     QStringList lines;
     if (answersWritten > 0 || !filesWritten.isEmpty())
-        lines << QStringLiteral("%1 answer(s) of an earlier exam that could not be saved when the program ended were "
-                                "written to this exam's progress now.")
+        lines << QStringLiteral("%1 answer(s) that could not be saved at the end of an earlier exam were written to "
+                                "this exam's progress now.")
                      .arg(answersWritten);
     lines += problems;
     return lines.join(QStringLiteral("\r\n\r\n"));
 }
 
-Replay replay(db::Connection& exam, const QString& folder, const UserAccount& account, const QString& examCode)
+keptfile::Application writeFile(db::Connection& exam, const keptfile::ReplayFile& file, const UserAccount& account)
 {
-    const int userCode = account.userCode;
-    Replay outcome;
-    const QStringList files = keptFiles(folder, userCode, examCode);
-    if (files.isEmpty())
-        return outcome;
-    // Answers go only into the exam they were given in.
-    const QString otherExam = keptfile::otherExamProblem(exam, examCode);
-    if (!otherExam.isEmpty()) {
-        for (const QString& path : files)
-            outcome.problems << QStringLiteral("Answers kept when the program ended could not be written yet: ")
-                    + otherExam + QStringLiteral(".\r\nThey stay kept in ") + QDir::toNativeSeparators(path)
-                    + QStringLiteral(" and are written at your next login to this exam.");
-        return outcome;
-    }
-    for (const QString& path : files) {
-        const Decoded decoded = readFile(path, userCode, examCode);
-        if (!decoded.kept) {
-            outcome.problems << keptfile::refusedFileText(
-                QStringLiteral("Answers kept when the program ended could not be written"), path, decoded.problem);
-            continue;
-        }
+    const Decoded decoded = decode(file.bytes);
+    if (!decoded.kept)
+        return {keptfile::Applied::Refused, keptfile::refusedFileText(kWords.what, file.keptPath, decoded.problem)};
+    const QString notYet = kWords.what + QStringLiteral(" yet.");
+    try {
+        // The answers and the file's id go in together, or neither does.
+        UserWrite write(exam, account);
+        KeptAppliedTable applied(exam);
+        if (!file.heading.id.isEmpty() && applied.has(file.heading.id))
+            return {keptfile::Applied::AlreadyWritten, {}};
         QuestionList list;
         for (const KeptAnswer& answer : decoded.kept->answers) {
             list.addQuestion(answer.questCode, 1);
@@ -132,34 +133,49 @@ Replay replay(db::Connection& exam, const QString& folder, const UserAccount& ac
             list.setText(list.questionCount(), colNoAnswer, QStringLiteral("0"));
         }
         const ProgressWriteResult result = UpdateProgress(exam, list, list.questionCount(), account);
-        if (!result.saved) {
-            QString why = QStringLiteral("Answers kept when the program ended could not be written yet.\r\nThe exam "
-                                         "database ")
-                + exam.path() + QStringLiteral(" could not be written.");
-            if (result.failure) {
-                try {
-                    std::rethrow_exception(result.failure);
-                } catch (const std::exception& error) {
-                    why = databaseProblemText(QStringLiteral("Answers kept when the program ended could not be "
-                                                             "written yet."),
-                                              exam.path(), error, DatabaseUse::Writing);
-                } catch (...) {
-                }
-            }
-            outcome.problems << why + QStringLiteral("\r\nThey stay kept in ") + QDir::toNativeSeparators(path)
-                    + QStringLiteral(" and are written at your next login to this exam.");
-            continue;
-        }
-        outcome.answersWritten += int(decoded.kept->answers.size());
-        outcome.filesWritten << path;
-        // Written: the file goes, or it would be written again.
-        if (!QFile::remove(path))
-            outcome.problems << QStringLiteral("The kept answers are written, but the file ")
-                    + QDir::toNativeSeparators(path)
-                    + QStringLiteral(" could not be removed. Remove it, or they are written again at your next login "
-                                     "to this exam.");
+        if (!result.saved && result.failure)
+            std::rethrow_exception(result.failure);
+        if (!result.saved)
+            return left(notYet + QStringLiteral("\r\nThe exam database ") + exam.path()
+                        + QStringLiteral(" could not be written.") + keptfile::stayKeptText(kWords, file.keptPath));
+        if (!file.heading.id.isEmpty())
+            applied.record(file.heading.id, account.userCode);
+        write.commit();
+        return {keptfile::Applied::Written, {}};
+    } catch (const std::exception& error) {
+        WriteLog(QString::fromUtf8(error.what()) + QStringLiteral(" : writeFile : KeptAnswers : Date/Time :")
+                 + logDateTime());
+        return left((isAccountRemoved(error) ? accountRemovedText(notYet)
+                                             : databaseProblemText(notYet, exam.path(), error, DatabaseUse::Writing))
+                    + keptfile::stayKeptText(kWords, file.keptPath));
     }
+}
+
+Replay replay(db::Connection& exam, const QStringList& folders, const UserAccount& account, const QString& examCode)
+{
+    Replay outcome;
+    const keptfile::ReplayReport report = keptfile::replayFiles(
+        exam, folders, kKind, account.userCode, examCode, kWords,
+        [](const QByteArray& bytes, keptfile::Heading& heading) {
+            const Decoded decoded = decode(bytes);
+            if (decoded.kept)
+                heading = *decoded.kept;
+            return decoded.problem;
+        },
+        [&](const keptfile::ReplayFile& file) {
+            const keptfile::Application application = writeFile(exam, file, account);
+            if (application.applied == keptfile::Applied::Written)
+                outcome.answersWritten += int(decode(file.bytes).kept->answers.size());
+            return application;
+        });
+    outcome.filesWritten = report.written;
+    outcome.problems = report.problems;
     return outcome;
+}
+
+Replay replay(db::Connection& exam, const QString& folder, const UserAccount& account, const QString& examCode)
+{
+    return replay(exam, QStringList{folder}, account, examCode);
 }
 
 QString writeKeptAtLogin()
@@ -169,20 +185,15 @@ QString writeKeptAtLogin()
     if (!ok)
         return {};
     const UserAccount account{userCode, gStartup.gSysConnStr};
+    const QStringList folders = keptfile::keepFolders(gStartup.gSysDbPath);
     Replay outcome;
     keptfile::replayAtLogin(
-        keptfile::keepFolders(gStartup.gSysDbPath), kKind, userCode, gLogin.gExamCode, gLogin.gExamConnStr,
-        [&](db::Connection& exam, const QString& folder) {
-            const Replay written = replay(exam, folder, account, gLogin.gExamCode);
-            outcome.answersWritten += written.answersWritten;
-            outcome.filesWritten += written.filesWritten;
-            outcome.problems += written.problems;
-        },
+        folders, kKind, userCode, gLogin.gExamConnStr, gLogin.gExamCode,
+        [&](db::Connection& exam) { outcome = replay(exam, folders, account, gLogin.gExamCode); },
         [&](const std::exception& error) {
             WriteLog(QString::fromUtf8(error.what()) + QStringLiteral(" : writeKeptAtLogin : Date/Time :")
                      + logDateTime());
-            outcome.problems << databaseProblemText(QStringLiteral("Answers kept when the program ended could not "
-                                                                   "be written yet."),
+            outcome.problems << databaseProblemText(kWords.what + QStringLiteral(" yet."),
                                                     db::Connection::pathFromConnectionString(gLogin.gExamConnStr),
                                                     error, DatabaseUse::Writing)
                     + QStringLiteral("\r\nThey stay kept and are written at your next login to this exam.");

@@ -8,10 +8,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QStandardPaths>
 
-#include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <limits>
@@ -23,17 +25,10 @@ namespace keptfile {
 namespace {
 
 const QByteArray kFirstWords = QByteArrayLiteral("Ziduver kept ");
-const QString kTimeFormat = QStringLiteral("yyyy-MM-ddTHH:mm:ss");
-
-QString filePrefix(const Kind& kind, int userCode, const QString& examCode)
-{
-    // Hexadecimal: any exam code makes a safe name, and one code is never
-    // the start of another's part of the name.
-    return QStringLiteral("kept-%1-u%2-e%3-")
-        .arg(QString::fromLatin1(kind.name))
-        .arg(userCode)
-        .arg(QString::fromLatin1(examCode.toUtf8().toHex()));
-}
+const QString kLocalTimeFormat = QStringLiteral("yyyy-MM-ddTHH:mm:ss");
+const QString kUtcTimeFormat = QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz");
+constexpr int kIdBytes = 16;
+constexpr int kMostNumbers = 999;
 
 Decoded refused(const QString& why)
 {
@@ -48,14 +43,150 @@ bool isLowerHex(const QByteArray& text)
     return text.size() % 2 == 0;
 }
 
+QByteArray randomHex(int bytes)
+{
+    QByteArray random(bytes, '\0');
+    QRandomGenerator::system()->fillRange(reinterpret_cast<quint32*>(random.data()), bytes / 4);
+    return random.toHex();
+}
+
+std::optional<QDateTime> utcTime(const QByteArray& text)
+{
+    if (!text.endsWith('Z'))
+        return std::nullopt;
+    QDateTime time = QDateTime::fromString(QString::fromLatin1(text.chopped(1)), kUtcTimeFormat);
+    if (!time.isValid())
+        return std::nullopt;
+    time.setTimeSpec(Qt::UTC);
+    return time;
+}
+
+QString errorText(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+// Writes every byte, then syncs: a file that reaches its name is whole.
+bool writeAndSync(int fd, const QByteArray& bytes)
+{
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        done += n;
+    }
+    return ::fsync(fd) == 0;
+}
+
+// Gives the whole file at `temporary` a name of its own, base + NNN +
+// ".txt": a hard link, which never replaces what is there, else (a file
+// system without hard links) a rename that replaces nothing. Empty on
+// success, else why; the temporary name is gone either way.
+QString placeFile(const QString& temporary, const QString& base, const Kind& kind, QString& target)
+{
+    const QByteArray from = QFile::encodeName(temporary);
+    QString why;
+    bool placed = false;
+    for (int n = 1; n <= kMostNumbers && !placed && why.isEmpty(); ++n) {
+        target = base + QStringLiteral("%1.txt").arg(n, 3, 10, QLatin1Char('0'));
+        const QByteArray to = QFile::encodeName(target);
+        if (::link(from.constData(), to.constData()) == 0) {
+            placed = true;
+            break;
+        }
+        if (errno == EEXIST)
+            continue;
+        if (errno != EPERM && errno != EOPNOTSUPP && errno != ENOSYS && errno != EMLINK) {
+            why = fileErrorInWords(errno);
+            break;
+        }
+        if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0) {
+            placed = true;
+            break;
+        }
+        if (errno != EEXIST)
+            why = fileErrorInWords(errno);
+    }
+    ::unlink(from.constData());
+    if (!placed && why.isEmpty())
+        why = QStringLiteral("too many files of kept %1 are waiting").arg(QString::fromLatin1(kind.name));
+    return why;
+}
+
+void syncFolder(const QString& folder)
+{
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+// One new file in folder; empty on success, else why.
+QString keepIn(const QString& folder, const Kind& kind, const Heading& heading, const QByteArray& bytes,
+               QString& target)
+{
+    const QString name = fileName(kind, heading, 0);
+    const QString base = QDir(folder).filePath(name.left(name.size() - int(qstrlen("000.txt"))));
+    // Hidden, and named unlike a kept file: a login never takes it.
+    const QString temporary = QDir(folder).filePath(QStringLiteral(".") + name.left(name.size() - 4) + QLatin1Char('-')
+                                                    + QString::fromLatin1(randomHex(8)) + QStringLiteral(".partial"));
+    target = base + QStringLiteral("001.txt");
+    const int fd =
+        ::open(QFile::encodeName(temporary).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return fileErrorInWords(errno);
+    errno = 0;
+    const bool written = writeAndSync(fd, bytes);
+    const int writeError = errno;
+    if (::close(fd) != 0 || !written) {
+        ::unlink(QFile::encodeName(temporary).constData());
+        return fileErrorInWords(written ? errno : writeError);
+    }
+    const QString why = placeFile(temporary, base, kind, target);
+    if (why.isEmpty())
+        syncFolder(folder);
+    return why;
+}
+
+std::atomic<qint64>& keptCount()
+{
+    static std::atomic<qint64> count{0};
+    return count;
+}
+
 } // namespace
+
+Heading stamped(Heading heading)
+{
+    heading.id = randomHex(kIdBytes);
+    heading.process = qint64(::getpid());
+    heading.sequence = ++keptCount();
+    return heading;
+}
+
+bool keptBefore(const Heading& a, const Heading& b)
+{
+    const qint64 first = a.keptAt.toMSecsSinceEpoch();
+    const qint64 second = b.keptAt.toMSecsSinceEpoch();
+    if (first != second)
+        return first < second;
+    if (a.process != b.process)
+        return a.process < b.process;
+    return a.sequence < b.sequence;
+}
 
 QByteArray encode(const Kind& kind, const Heading& heading, const QList<QByteArray>& records)
 {
-    QByteArray bytes = kFirstWords + kind.name + ' ' + QByteArray::number(kind.version) + '\n';
+    QByteArray bytes = kFirstWords + kind.name + ' ' + QByteArray::number(kFormatVersion) + '\n';
+    bytes += "id " + heading.id + '\n';
     bytes += "user " + QByteArray::number(heading.userCode) + '\n';
     bytes += "exam " + hexText(heading.examCode) + '\n';
-    bytes += "kept " + heading.keptAt.toString(kTimeFormat).toLatin1() + '\n';
+    bytes += "kept " + heading.keptAt.toUTC().toString(kUtcTimeFormat).toLatin1() + "Z\n";
+    bytes += "sequence " + QByteArray::number(heading.process) + ' ' + QByteArray::number(heading.sequence) + '\n';
     for (const QByteArray& record : records)
         bytes += record + '\n';
     bytes += "end " + QByteArray::number(records.size()) + '\n';
@@ -72,29 +203,52 @@ Decoded decode(const QByteArray& bytes, const Kind& kind, const std::function<bo
     const QByteArray firstLine = kFirstWords + kind.name + ' ';
     if (lines.isEmpty() || !lines[0].startsWith(firstLine))
         return refused(QStringLiteral("it is not a file of kept %1").arg(QString::fromLatin1(kind.name)));
-    if (lines[0] != firstLine + QByteArray::number(kind.version))
-        return refused(QStringLiteral("it is of another version (%1) than this program reads (%2)")
-                           .arg(QString::fromLatin1(lines[0].mid(firstLine.size()).left(20)))
-                           .arg(kind.version));
+    const QByteArray version = lines[0].mid(firstLine.size());
+    if (version != "1" && version != QByteArray::number(kFormatVersion))
+        return refused(QStringLiteral("it is of another version (%1) than this program reads (1 or %2)")
+                           .arg(QString::fromLatin1(version.left(20)))
+                           .arg(kFormatVersion));
+    const bool withId = version != "1";
     const auto field = [&](qsizetype index, const QByteArray& key) -> std::optional<QByteArray> {
         if (index >= lines.size() || !lines[index].startsWith(key + ' '))
             return std::nullopt;
         return lines[index].mid(key.size() + 1);
     };
     Heading heading;
-    const std::optional<QByteArray> user = field(1, "user");
+    qsizetype index = 1;
+    if (withId) {
+        const std::optional<QByteArray> id = field(index++, "id");
+        if (!id || id->size() != 2 * kIdBytes || !isLowerHex(*id))
+            return refused(QStringLiteral("its heading is damaged"));
+        heading.id = *id;
+    }
+    const std::optional<QByteArray> user = field(index++, "user");
     const std::optional<int> userCode = user ? strictInt(*user) : std::nullopt;
-    const std::optional<QByteArray> exam = field(2, "exam");
+    const std::optional<QByteArray> exam = field(index++, "exam");
     const std::optional<QString> examCode = exam ? textOfHex(*exam) : std::nullopt;
-    const std::optional<QByteArray> at = field(3, "kept");
+    const std::optional<QByteArray> at = field(index++, "kept");
     if (!userCode || !examCode || !at)
         return refused(QStringLiteral("its heading is damaged"));
     heading.userCode = *userCode;
     heading.examCode = *examCode;
-    heading.keptAt = QDateTime::fromString(QString::fromLatin1(*at), kTimeFormat);
-    if (!heading.keptAt.isValid())
-        return refused(QStringLiteral("its heading is damaged"));
-    qsizetype index = 4;
+    if (withId) {
+        const std::optional<QDateTime> keptAt = utcTime(*at);
+        const std::optional<QByteArray> sequence = field(index++, "sequence");
+        const QList<QByteArray> numbers = sequence ? sequence->split(' ') : QList<QByteArray>();
+        const std::optional<qint64> process =
+            numbers.size() == 2 ? strictNumber(numbers[0], 1, std::numeric_limits<qint64>::max()) : std::nullopt;
+        const std::optional<qint64> count =
+            numbers.size() == 2 ? strictNumber(numbers[1], 1, std::numeric_limits<qint64>::max()) : std::nullopt;
+        if (!keptAt || !process || !count)
+            return refused(QStringLiteral("its heading is damaged"));
+        heading.keptAt = *keptAt;
+        heading.process = *process;
+        heading.sequence = *count;
+    } else {
+        heading.keptAt = QDateTime::fromString(QString::fromLatin1(*at), kLocalTimeFormat);
+        if (!heading.keptAt.isValid())
+            return refused(QStringLiteral("its heading is damaged"));
+    }
     int records = 0;
     for (; index < lines.size() && !lines[index].startsWith("end "); ++index, ++records)
         if (!record(lines[index]))
@@ -171,10 +325,28 @@ QStringList keepFolders(const QString& systemDbPath)
     return folders;
 }
 
-QString keep(const QStringList& folders, const Kind& kind, const Heading& heading, const QByteArray& bytes,
+QString filePrefix(const Kind& kind, int userCode, const QString& examCode)
+{
+    // Hexadecimal: any exam code makes a safe name, and one code is never
+    // the start of another's part of the name.
+    return QStringLiteral("kept-%1-u%2-e%3-")
+        .arg(QString::fromLatin1(kind.name))
+        .arg(userCode)
+        .arg(QString::fromLatin1(hexText(examCode)));
+}
+
+QString fileName(const Kind& kind, const Heading& heading, int number)
+{
+    return filePrefix(kind, heading.userCode, heading.examCode)
+        + heading.keptAt.toUTC().toString(QStringLiteral("yyyyMMdd'T'HHmmss'Z'"))
+        + QStringLiteral("-p%1-%2.txt").arg(qint64(::getpid())).arg(number, 3, 10, QLatin1Char('0'));
+}
+
+QString keep(const QStringList& folders, const Kind& kind, const Heading& heading, const QList<QByteArray>& records,
              QString* path)
 {
-    const QString stamp = heading.keptAt.toString(QStringLiteral("yyyyMMddHHmmss"));
+    const Heading stamp = stamped(heading);
+    const QByteArray bytes = encode(kind, stamp, records);
     QStringList problems;
     for (const QString& folder : folders) {
         // The user's folder is made for him alone: the files hold what he
@@ -187,15 +359,10 @@ QString keep(const QStringList& folders, const Kind& kind, const Heading& headin
                 continue;
             }
         }
-        const QString prefix = QDir(folder).filePath(filePrefix(kind, heading.userCode, heading.examCode));
         QString target;
-        for (int n = 1; n < 1000 && (target.isEmpty() || QFileInfo::exists(target)); ++n)
-            target = prefix + stamp + QStringLiteral("-%1.txt").arg(n, 3, 10, QLatin1Char('0'));
+        const QString why = keepIn(folder, kind, stamp, bytes, target);
         if (path)
             *path = target;
-        const QString why = QFileInfo::exists(target)
-            ? QStringLiteral("too many files of kept %1 are waiting").arg(QString::fromLatin1(kind.name))
-            : writeWholeFile(target, bytes);
         if (why.isEmpty())
             return {};
         problems << QDir::toNativeSeparators(target) + QStringLiteral(": ") + why;
@@ -209,7 +376,6 @@ QStringList keptFiles(const QString& folder, const Kind& kind, int userCode, con
 {
     QStringList files;
     const QDir dir(folder);
-    // The names sort as they were kept: the stamp, then the number.
     for (const QString& name : dir.entryList({filePrefix(kind, userCode, examCode) + QStringLiteral("*.txt")},
                                              QDir::Files | QDir::System, QDir::Name))
         files << dir.filePath(name);
@@ -219,11 +385,12 @@ QStringList keptFiles(const QString& folder, const Kind& kind, int userCode, con
 QByteArray readFile(const QString& path, QString& problem)
 {
     problem.clear();
-    // Opened without blocking and checked as opened: a regular file, not
-    // too large.
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    // Opened without following a link and without blocking, and checked
+    // as opened: a regular file, not too large.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) {
-        problem = QStringLiteral("it cannot be opened (%1)").arg(QString::fromLocal8Bit(std::strerror(errno)));
+        problem = errno == ELOOP ? QStringLiteral("it is a link, which is never followed")
+                                 : QStringLiteral("it cannot be opened (%1)").arg(errorText(errno));
         return {};
     }
     struct stat status { };
@@ -240,7 +407,7 @@ QByteArray readFile(const QString& path, QString& problem)
             if (n < 0 && errno == EINTR)
                 continue;
             if (n < 0) {
-                problem = QStringLiteral("it cannot be read (%1)").arg(QString::fromLocal8Bit(std::strerror(errno)));
+                problem = QStringLiteral("it cannot be read (%1)").arg(errorText(errno));
                 break;
             }
             if (n == 0)
@@ -264,6 +431,13 @@ QString refusedFileText(const QString& what, const QString& path, const QString&
         + why + QStringLiteral(". The file is left as it is; remove it once you no longer need it.");
 }
 
+QString notKeptText(const QString& what, const QString& why)
+{
+    return what + QStringLiteral("\r\nThey could not be kept for your next login either: ") + why
+        + QStringLiteral(".\r\nFree some space on the disk, or ask your administrator to make the folder writable, "
+                         "then try again.");
+}
+
 QString otherExamProblem(db::Connection& exam, const QString& examCode)
 {
     const QString held = ExamBank(exam).examCode().value_or(QString());
@@ -272,24 +446,6 @@ QString otherExamProblem(db::Connection& exam, const QString& examCode)
     return QStringLiteral("the exam database ") + QDir::toNativeSeparators(exam.path())
         + QStringLiteral(" now holds another exam (%1) than the one they belong to (%2)")
               .arg(held.isEmpty() ? QStringLiteral("none") : held, examCode.trimmed());
-}
-
-void replayAtLogin(const QStringList& folders, const Kind& kind, int userCode, const QString& examCode,
-                   const QString& examConnStr,
-                   const std::function<void(db::Connection& exam, const QString& folder)>& replayFolder,
-                   const std::function<void(const std::exception& error)>& cannotOpen)
-{
-    if (std::none_of(folders.begin(), folders.end(), [&](const QString& folder) {
-            return !keptFiles(folder, kind, userCode, examCode).isEmpty();
-        }))
-        return;
-    try {
-        db::Connection exam = db::Connection::open(examConnStr);
-        for (const QString& folder : folders)
-            replayFolder(exam, folder);
-    } catch (const std::exception& error) {
-        cannotOpen(error);
-    }
 }
 
 } // namespace keptfile

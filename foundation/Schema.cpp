@@ -86,6 +86,11 @@ const char* const kLosDdl = "CREATE TABLE Qe_LOS (Qq_QuestCode" I ", Qq_LOSCat" 
                             ", Qq_LOSSubSubCat" T ", Qq_LOSSubSubSubCat" T ", Qq_Status" I ")";
 // The end of an exam looks objective rows up by question and by objective;
 // the status stays out of the keys, since closing a pass rewrites it.
+// The kept files (answers, notes) whose data a login wrote into the exam, by
+// the id each file carries: a file found again is only removed, never
+// written twice.
+const char* const kKeptAppliedDdl =
+    "CREATE TABLE Qe_KeptApplied (Qk_KeptId" T " PRIMARY KEY, Qk_UserCode" I ", Qk_AppliedAt" T ")";
 const char* const kLosIndexDdl =
     "CREATE INDEX Qe_LOS_Quest ON Qe_LOS (Qq_QuestCode);"
     "CREATE INDEX Qe_LOS_Objective ON Qe_LOS (Qq_LOSCat, Qq_LOSSubCat, Qq_LOSSubSubCat, Qq_LOSSubSubSubCat);";
@@ -109,7 +114,8 @@ QString examDdl(ExamLayout layout)
         : QString();
     QString ddl = QString::fromLatin1(kExamDdl).arg(modelAnswer);
     if (layout == ExamLayout::Current)
-        ddl += QLatin1String(kLosDdl) + QLatin1Char(';') + QLatin1String(kLosIndexDdl);
+        ddl += QLatin1String(kLosDdl) + QLatin1Char(';') + QLatin1String(kLosIndexDdl) + QLatin1String(kKeptAppliedDdl)
+            + QLatin1Char(';');
     return ddl;
 }
 
@@ -167,12 +173,17 @@ QStringList comparedTables()
 
 QStringList writtenTables()
 {
-    return {QStringLiteral("Qe_Progress"), QStringLiteral("Qe_LOS")};
+    return {QStringLiteral("Qe_Progress"), QStringLiteral("Qe_LOS"), QStringLiteral("Qe_KeptApplied")};
 }
 
 QString createLearningObjectiveTableSql()
 {
     return QString::fromLatin1(kLosDdl);
+}
+
+QString createKeptAppliedTableSql()
+{
+    return QString::fromLatin1(kKeptAppliedDdl);
 }
 
 QString createCategoryPoolIndexSql()

@@ -34,6 +34,9 @@ QStringList writtenTables();
 
 // Upgrades that older exam databases lack.
 QString createLearningObjectiveTableSql();
+// The table of the kept files a login wrote, by id (added as the
+// learning-objective table is).
+QString createKeptAppliedTableSql();
 // The index of the progress rows by user, pass and verdict; an existing one
 // is left alone.
 QString createProgressRightIndexSql();

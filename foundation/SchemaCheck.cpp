@@ -400,6 +400,7 @@ bool CompatibleDB(const QString& examDbPath, short messageSwitch, const Referenc
                                  refusalReason))
                 return false;
         addTable(exam);
+        runUpgrade(exam, schema::createKeptAppliedTableSql(), "addTable");
         if (exam.hasTable(QStringLiteral("Qe_Progress")))
             runUpgrade(exam, schema::createProgressRightIndexSql(), "addIndex");
         runUpgrade(exam, schema::createCategoryPoolIndexSql(), "addIndex");

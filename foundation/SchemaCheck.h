@@ -17,14 +17,15 @@ enum CompatibleMessages : short {
 // A database holding views or triggers is refused before anything else: an
 // exam database holds tables only. So is one whose tables the program reads
 // or writes are virtual, or hold generated or hidden columns or indexes on
-// expressions. The written tables (Qe_Progress, Qe_LOS) are compared too
-// when the database has them.
+// expressions. The written tables (Qe_Progress, Qe_LOS, Qe_KeptApplied) are
+// compared too when the database has them.
 // Compares the compared tables of an exam database with the reference
 // DataSkeleton.SKL column by column, names case-sensitively, and only when
 // they match brings the database up to the current layout (the
-// learning-objective table and the model-answer column, which an older
-// database may lack). True when they match. A refused file is never written. A refusal sets gDiscovery.gInvalidDbFlag;
-// a database or reference that cannot be read is logged and refused without the flag and without a message.
+// learning-objective table, the table of kept files written and the
+// model-answer column, which an older database may lack). True when they match. A refused file is never written. A
+// refusal sets gDiscovery.gInvalidDbFlag; a database or reference that cannot be read is logged and refused without the
+// flag and without a message.
 bool CompatibleDB(const QString& examDbPath, short messageSwitch);
 
 // The same against a reference read beforehand. When openExam is given and

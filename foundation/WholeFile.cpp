@@ -116,3 +116,8 @@ QString fileWriteProblemText(const QString& what, const QString& path, const QSt
     return what + QStringLiteral("\r\nThe file ") + path + QStringLiteral(" could not be written: ") + why
         + QStringLiteral(".\r\n") + advice;
 }
+
+QString fileErrorInWords(int error)
+{
+    return whyInWords(error);
+}

@@ -15,3 +15,7 @@ QString writeWholeFile(const QString& path, const QByteArray& bytes);
 
 // "<what>\r\nThe file <path> could not be written: <why>.\r\n<what to do>"
 QString fileWriteProblemText(const QString& what, const QString& path, const QString& why);
+
+// Why a file could not be written, from errno, in words ("the disk is
+// full"), as the texts above say it.
+QString fileErrorInWords(int error);

@@ -3,6 +3,7 @@
 #include "foundation/ConnectionString.h"
 #include "foundation/DatabaseProblem.h"
 #include "foundation/DebugLog.h"
+#include "foundation/KeptAppliedTable.h"
 #include "foundation/SharedState.h"
 #include "foundation/SystemDatabase.h"
 #include "foundation/UserNotesTable.h"
@@ -10,10 +11,8 @@
 #include "platform/db/Connection.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
-#include <algorithm>
 #include <exception>
 #include <limits>
 
@@ -21,9 +20,10 @@ namespace keptnotes {
 
 namespace {
 
-const keptfile::Kind kKind{QByteArrayLiteral("notes"), kFormatVersion};
+const keptfile::Kind kKind{QByteArrayLiteral("notes")};
 const QString kDayFormat = QStringLiteral("yyyy-MM-dd");
-const QString kKeptWhat = QStringLiteral("Notes kept when the program ended could not be saved");
+// Kept as the program ended, or when the note editor's Save found no note.
+const keptfile::ReplayWords kWords{QStringLiteral("Notes kept earlier could not be saved"), QStringLiteral("saved")};
 
 Decoded refused(const QString& why)
 {
@@ -74,14 +74,50 @@ QString describe(const std::exception& error)
     return QString::fromUtf8(error.what());
 }
 
+QList<QByteArray> records(const KeptNotes& kept)
+{
+    QList<QByteArray> lines;
+    for (const KeptNote& note : kept.notes)
+        lines << record(note);
+    return lines;
+}
+
+// Keeps one typed note for the next login to its exam: "" when kept, else
+// why; path receives the file.
+QString keepTyped(const TypedNote& typed, const QStringList& folders, QString& path)
+{
+    if (typed.examCode.trimmed().isEmpty())
+        return QStringLiteral("the exam of the database %1 is not known").arg(QDir::toNativeSeparators(typed.examPath));
+    KeptNotes kept;
+    kept.userCode = typed.account.userCode;
+    kept.examCode = typed.examCode;
+    kept.keptAt = QDateTime::currentDateTimeUtc();
+    kept.notes = {typed.note};
+    return keep(folders, kept, &path);
+}
+
+bool save(const TypedNote& typed, QString& message, notestore::SaveFailure& failure)
+{
+    if (typed.note.change == KeptNote::Change::Add)
+        return notestore::SaveNote(connectionString(typed.examPath, typed.password), typed.account,
+                                   typed.note.questCode, typed.note.text, typed.note.day, message, &failure,
+                                   typed.examCode);
+    notestore::NoteEdit edit;
+    edit.examPath = typed.examPath;
+    edit.password = typed.password;
+    edit.examCode = typed.examCode;
+    edit.noteId = typed.note.noteId;
+    edit.questCode = typed.note.questCode;
+    edit.owner = typed.owner;
+    edit.text = typed.note.text;
+    return notestore::updateNoteText(edit, typed.account, message, &failure);
+}
+
 } // namespace
 
 QByteArray encode(const KeptNotes& kept)
 {
-    QList<QByteArray> records;
-    for (const KeptNote& note : kept.notes)
-        records << record(note);
-    return keptfile::encode(kKind, {kept.userCode, kept.examCode, kept.keptAt}, records);
+    return keptfile::encode(kKind, kept, records(kept));
 }
 
 Decoded decode(const QByteArray& bytes)
@@ -95,15 +131,13 @@ Decoded decode(const QByteArray& bytes)
     });
     if (!read.heading)
         return refused(read.problem);
-    kept.userCode = read.heading->userCode;
-    kept.examCode = read.heading->examCode;
-    kept.keptAt = read.heading->keptAt;
+    static_cast<keptfile::Heading&>(kept) = *read.heading;
     return Decoded{std::move(kept), {}};
 }
 
 QString keep(const QStringList& folders, const KeptNotes& kept, QString* path)
 {
-    return keptfile::keep(folders, kKind, {kept.userCode, kept.examCode, kept.keptAt}, encode(kept), path);
+    return keptfile::keep(folders, kKind, kept, records(kept), path);
 }
 
 QStringList keptFiles(const QString& folder, int userCode, const QString& examCode)
@@ -123,29 +157,42 @@ Decoded readFile(const QString& path, int userCode, const QString& examCode)
     return decoded;
 }
 
-bool saveAtProgramEnd(const NoteAtProgramEnd& typed, const QStringList& folders)
+EditSave saveEdit(const TypedNote& typed, const QStringList& folders)
+{
+    EditSave outcome;
+    notestore::SaveFailure failure = notestore::SaveFailure::None;
+    if (save(typed, outcome.message, failure)) {
+        outcome.stored = true;
+        return outcome;
+    }
+    if (failure != notestore::SaveFailure::NoteNotFound)
+        return outcome;
+    const QString problem = keepTyped(typed, folders, outcome.keptPath);
+    if (!problem.isEmpty()) {
+        outcome.message = keptfile::notKeptText(outcome.message, problem);
+        outcome.keptPath.clear();
+        return outcome;
+    }
+    outcome.stored = true;
+    outcome.message += QStringLiteral("\r\nWhat you typed is kept in ") + QDir::toNativeSeparators(outcome.keptPath)
+        + QStringLiteral(", and saved at your next login to this exam if the note is there again.");
+    WriteLog(QStringLiteral("The edited note found no note and is kept in %1 : saveEdit : KeptNotes : Date/Time :")
+                 .arg(QDir::toNativeSeparators(outcome.keptPath))
+             + logDateTime());
+    return outcome;
+}
+
+bool saveAtProgramEnd(const TypedNote& typed, const QStringList& folders)
 {
     QString message;
     notestore::SaveFailure failure = notestore::SaveFailure::None;
-    const bool saved = typed.note.change == KeptNote::Change::Add
-        ? notestore::SaveNote(connectionString(typed.examPath, typed.password), typed.account, typed.note.questCode,
-                              typed.note.text, typed.note.day, message, &failure, typed.examCode)
-        : notestore::updateNoteText(typed.examPath, typed.password, typed.account, typed.note.noteId, typed.note.text,
-                                    message, &failure);
-    if (saved)
+    if (save(typed, message, failure))
         return true;
     // Nobody is left to be told: the store has logged the failure.
-    if (failure != notestore::SaveFailure::Database)
+    if (failure != notestore::SaveFailure::Database && failure != notestore::SaveFailure::NoteNotFound)
         return false;
-    KeptNotes kept;
-    kept.userCode = typed.account.userCode;
-    kept.examCode = typed.examCode;
-    kept.keptAt = QDateTime::currentDateTime();
-    kept.notes = {typed.note};
     QString path;
-    const QString problem = typed.examCode.trimmed().isEmpty()
-        ? QStringLiteral("the exam of the database %1 is not known").arg(QDir::toNativeSeparators(typed.examPath))
-        : keep(folders, kept, &path);
+    const QString problem = keepTyped(typed, folders, path);
     if (problem.isEmpty()) {
         WriteLog(QStringLiteral("The note could not be saved and is kept in %1 : saveAtProgramEnd : KeptNotes : "
                                 "Date/Time :")
@@ -187,7 +234,7 @@ QString Replay::message() const
 {
     QStringList lines;
     if (notesSaved > 0 || !filesWritten.isEmpty()) {
-        QString line = QStringLiteral("%1 note(s) that could not be saved when the program ended were saved to this "
+        QString line = QStringLiteral("%1 note(s) that could not be saved when they were typed were saved to this "
                                       "exam now.")
                            .arg(notesSaved);
         if (editsOfNotesGone > 0)
@@ -199,80 +246,86 @@ QString Replay::message() const
     return lines.join(QStringLiteral("\r\n\r\n"));
 }
 
+keptfile::Application saveFile(db::Connection& exam, const keptfile::ReplayFile& file, const UserAccount& account,
+                               int* gone)
+{
+    const Decoded decoded = decode(file.bytes);
+    if (!decoded.kept)
+        return {keptfile::Applied::Refused, keptfile::refusedFileText(kWords.what, file.keptPath, decoded.problem)};
+    const int userCode = account.userCode;
+    int edited = 0;
+    try {
+        // The notes and the file's id go in together, or neither does.
+        UserWrite write(exam, account);
+        KeptAppliedTable applied(exam);
+        if (!file.heading.id.isEmpty() && applied.has(file.heading.id))
+            return {keptfile::Applied::AlreadyWritten, {}};
+        UserNotesTable notes(exam);
+        for (const KeptNote& note : decoded.kept->notes) {
+            if (note.change == KeptNote::Change::Add) {
+                notes.addNote(userCode, note.questCode, note.text, note.day);
+                continue;
+            }
+            // The administrator edits any user's notes, a user only his.
+            const std::optional<int> owner = userCode == 0 ? std::nullopt : std::optional<int>(userCode);
+            if (notes.updateNoteTextOf(note.noteId, note.questCode, owner, note.text) > 0)
+                continue;
+            // A note deleted since: nothing to change, as its Save would
+            // do. One that is now another's is not written over.
+            if (notes.hasNote(note.noteId))
+                return {keptfile::Applied::Refused,
+                        keptfile::refusedFileText(
+                            kWords.what, file.keptPath,
+                            QStringLiteral("the note %1 it changes is no longer the note on question %2")
+                                    .arg(note.noteId)
+                                    .arg(note.questCode)
+                                + (owner ? QStringLiteral(" of yours") : QString()))};
+            ++edited;
+        }
+        if (!file.heading.id.isEmpty())
+            applied.record(file.heading.id, userCode);
+        write.commit();
+    } catch (const std::exception& error) {
+        WriteLog(describe(error) + QStringLiteral(" : saveFile : KeptNotes : Date/Time :") + logDateTime());
+        const QString what = kWords.what + QStringLiteral(" yet.");
+        return {keptfile::Applied::Left,
+                (isAccountRemoved(error) ? accountRemovedText(what)
+                                         : databaseProblemText(what, exam.path(), error, DatabaseUse::Writing))
+                    + keptfile::stayKeptText(kWords, file.keptPath)};
+    }
+    if (gone)
+        *gone = edited;
+    return {keptfile::Applied::Written, {}};
+}
+
+Replay replay(db::Connection& exam, const QStringList& folders, const UserAccount& account, const QString& examCode)
+{
+    Replay outcome;
+    const keptfile::ReplayReport report = keptfile::replayFiles(
+        exam, folders, kKind, account.userCode, examCode, kWords,
+        [](const QByteArray& bytes, keptfile::Heading& heading) {
+            const Decoded decoded = decode(bytes);
+            if (decoded.kept)
+                heading = *decoded.kept;
+            return decoded.problem;
+        },
+        [&](const keptfile::ReplayFile& file) {
+            int gone = 0;
+            const keptfile::Application application = saveFile(exam, file, account, &gone);
+            if (application.applied == keptfile::Applied::Written) {
+                outcome.notesSaved += int(decode(file.bytes).kept->notes.size());
+                outcome.editsOfNotesGone += gone;
+            }
+            return application;
+        });
+    outcome.filesWritten = report.written;
+    outcome.problems = report.problems;
+    return outcome;
+}
+
 Replay replay(db::Connection& exam, const QString& folder, const UserAccount& account, const QString& examCode)
 {
-    const int userCode = account.userCode;
-    Replay outcome;
-    const QStringList files = keptFiles(folder, userCode, examCode);
-    if (files.isEmpty())
-        return outcome;
-    // Notes go only into the exam they were typed for.
-    const QString otherExam = keptfile::otherExamProblem(exam, examCode);
-    if (!otherExam.isEmpty()) {
-        for (const QString& path : files)
-            outcome.problems << kKeptWhat + QStringLiteral(" yet: ") + otherExam
-                    + QStringLiteral(".\r\nThey stay kept in ") + QDir::toNativeSeparators(path)
-                    + QStringLiteral(" and are saved at your next login to this exam.");
-        return outcome;
-    }
-    for (const QString& path : files) {
-        const Decoded decoded = readFile(path, userCode, examCode);
-        if (!decoded.kept) {
-            outcome.problems << keptfile::refusedFileText(kKeptWhat, path, decoded.problem);
-            continue;
-        }
-        int gone = 0;
-        QString notTheNote;
-        try {
-            UserWrite write(exam, account);
-            UserNotesTable notes(exam);
-            for (const KeptNote& note : decoded.kept->notes) {
-                if (note.change == KeptNote::Change::Add) {
-                    notes.addNote(userCode, note.questCode, note.text, note.day);
-                    continue;
-                }
-                // The administrator edits any user's notes, a user only his.
-                const std::optional<int> owner = userCode == 0 ? std::nullopt : std::optional<int>(userCode);
-                if (notes.updateNoteTextOf(note.noteId, note.questCode, owner, note.text) > 0)
-                    continue;
-                // A note deleted since: nothing to change, as its Save would
-                // do. One that is now another's is not written over.
-                if (notes.hasNote(note.noteId)) {
-                    notTheNote = QStringLiteral("the note %1 it changes is no longer the note on question %2")
-                                     .arg(note.noteId)
-                                     .arg(note.questCode)
-                        + (owner ? QStringLiteral(" of yours") : QString());
-                    break;
-                }
-                ++gone;
-            }
-            if (notTheNote.isEmpty())
-                write.commit();
-        } catch (const std::exception& error) {
-            WriteLog(describe(error) + QStringLiteral(" : replay : KeptNotes : Date/Time :") + logDateTime());
-            const QString what = kKeptWhat + QStringLiteral(" yet.");
-            outcome.problems << (isAccountRemoved(error)
-                                     ? accountRemovedText(what)
-                                     : databaseProblemText(what, exam.path(), error, DatabaseUse::Writing))
-                    + QStringLiteral("\r\nThey stay kept in ") + QDir::toNativeSeparators(path)
-                    + QStringLiteral(" and are saved at your next login to this exam.");
-            continue;
-        }
-        if (!notTheNote.isEmpty()) {
-            outcome.problems << keptfile::refusedFileText(kKeptWhat, path, notTheNote);
-            continue;
-        }
-        outcome.notesSaved += int(decoded.kept->notes.size());
-        outcome.editsOfNotesGone += gone;
-        outcome.filesWritten << path;
-        // Saved: the file goes, or its notes would be added again.
-        if (!QFile::remove(path))
-            outcome.problems << QStringLiteral("The kept notes are saved, but the file ")
-                    + QDir::toNativeSeparators(path)
-                    + QStringLiteral(" could not be removed. Remove it, or they are saved again at your next login to "
-                                     "this exam.");
-    }
-    return outcome;
+    return replay(exam, QStringList{folder}, account, examCode);
 }
 
 QString saveKeptAtLogin()
@@ -282,19 +335,14 @@ QString saveKeptAtLogin()
     if (!ok)
         return {};
     const UserAccount account{userCode, gStartup.gSysConnStr};
+    const QStringList folders = keptfile::keepFolders(gStartup.gSysDbPath);
     Replay outcome;
     keptfile::replayAtLogin(
-        keptfile::keepFolders(gStartup.gSysDbPath), kKind, userCode, gLogin.gExamCode, gLogin.gExamConnStr,
-        [&](db::Connection& exam, const QString& folder) {
-            const Replay saved = replay(exam, folder, account, gLogin.gExamCode);
-            outcome.notesSaved += saved.notesSaved;
-            outcome.editsOfNotesGone += saved.editsOfNotesGone;
-            outcome.filesWritten += saved.filesWritten;
-            outcome.problems += saved.problems;
-        },
+        folders, kKind, userCode, gLogin.gExamConnStr, gLogin.gExamCode,
+        [&](db::Connection& exam) { outcome = replay(exam, folders, account, gLogin.gExamCode); },
         [&](const std::exception& error) {
             WriteLog(describe(error) + QStringLiteral(" : saveKeptAtLogin : KeptNotes : Date/Time :") + logDateTime());
-            outcome.problems << databaseProblemText(kKeptWhat + QStringLiteral(" yet."),
+            outcome.problems << databaseProblemText(kWords.what + QStringLiteral(" yet."),
                                                     db::Connection::pathFromConnectionString(gLogin.gExamConnStr),
                                                     error, DatabaseUse::Writing)
                     + QStringLiteral("\r\nThey stay kept and are saved at your next login to this exam.");

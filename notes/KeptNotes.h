@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/KeptFile.h"
+#include "foundation/KeptReplay.h"
 #include "foundation/UserWrite.h"
 
 #include <QByteArray>
@@ -17,8 +18,9 @@ class Connection;
 
 // Notes typed into Add Note or the note editor that could not be saved as
 // the program ended (another program held the exam database, the disk was
-// full). They are kept in a file of kept data (foundation/KeptFile) of the
-// kind "notes", version 1, whose records are
+// full), and edits the note editor's Save found no note for. They are kept
+// in a file of kept data (foundation/KeptFile) of the kind "notes", whose
+// records are
 //   note <question code> <yyyy-MM-dd> <text, hexadecimal UTF-8>  (a note to add, dated the day it was typed)
 //   edit <note code> <question code> <text, hexadecimal UTF-8>   (a note's new text)
 // and saved at that user's next login to that exam.
@@ -33,16 +35,13 @@ struct KeptNote {
     bool operator==(const KeptNote&) const = default;
 };
 
-struct KeptNotes {
-    int userCode = 0;
-    QString examCode;
-    QDateTime keptAt;
+// The user, exam and time kept (and, once read or kept, the file's id and
+// order) with the notes.
+struct KeptNotes : keptfile::Heading {
     std::vector<KeptNote> notes;
 };
 
 namespace keptnotes {
-
-constexpr int kFormatVersion = 1;
 
 QByteArray encode(const KeptNotes& kept);
 struct Decoded {
@@ -54,24 +53,38 @@ Decoded decode(const QByteArray& bytes);
 // Writes a new keep file into the first of the folders that takes it.
 // Empty on success, else why in words; path receives the file's path.
 QString keep(const QStringList& folders, const KeptNotes& kept, QString* path = nullptr);
-// The keep files of the user and exam in folder, oldest first.
+// The keep files of the user and exam waiting in folder, by name.
 QStringList keptFiles(const QString& folder, int userCode, const QString& examCode);
 // Reads one keep file, for this user and exam.
 Decoded readFile(const QString& path, int userCode, const QString& examCode);
 
-// The program ends with a note typed and not saved. It is saved as the
-// window's button would save it; when the exam database cannot take it, it
-// is kept in the first of the folders that takes it. True when it is saved
-// or kept; false when it is empty, its account was removed, or it could be
-// neither saved nor kept (logged, on standard error too).
-struct NoteAtProgramEnd {
-    QString examCode;    // the exam the note belongs to
-    QString examPath;    // its database
-    QString password;    // the database password
-    UserAccount account; // the one writing
+// A note typed in Add Note or the note editor, with where it belongs.
+struct TypedNote {
+    QString examCode;         // the exam the note belongs to
+    QString examPath;         // its database
+    QString password;         // the database password
+    UserAccount account;      // the one writing
+    std::optional<int> owner; // Edit: the note's user (none: any user's)
     KeptNote note;
 };
-bool saveAtProgramEnd(const NoteAtProgramEnd& typed, const QStringList& folders);
+
+// The note editor's Save: the edit is saved as notestore::updateNoteText
+// saves it. One that finds no note of its user and question is kept in the
+// first of the folders that takes it, for the next login to its exam.
+struct EditSave {
+    bool stored = false; // saved, or kept
+    QString message;     // for the user; "" when saved
+    QString keptPath;    // where it is kept, when it is
+};
+EditSave saveEdit(const TypedNote& typed, const QStringList& folders);
+
+// The program ends with a note typed and not saved. It is saved as the
+// window's button would save it; when the exam database cannot take it, or
+// an edit finds no note, it is kept in the first of the folders that takes
+// it. True when it is saved or kept; false when it is empty, its account
+// was removed, or it could be neither saved nor kept (logged, on standard
+// error too).
+bool saveAtProgramEnd(const TypedNote& typed, const QStringList& folders);
 
 // The exam code of the exam database at path: the logged-in exam's when it
 // is that file, else the attached exam's (Bq_Exam) of that path; "" when
@@ -87,12 +100,19 @@ struct Replay {
     // The lines for the user; "" when there was nothing kept.
     QString message() const;
 };
-// Saves every kept note of the user and exam in folder into the exam
-// database, each file in one write, removing the files written. A file that
-// is damaged, or edits a note that is no longer the one it was, or cannot be
+// Saves every kept note of the user and exam in the folders into the exam
+// database, file by file in the order they were kept, each file once
+// (keptfile::replayFiles), removing the files written. A file that is
+// damaged, or edits a note that is no longer the one it was, or cannot be
 // written now, is left in place and said; so are all when the database
 // holds another exam.
+Replay replay(db::Connection& exam, const QStringList& folders, const UserAccount& account, const QString& examCode);
 Replay replay(db::Connection& exam, const QString& folder, const UserAccount& account, const QString& examCode);
+// One claimed file's notes into the exam database, with the file's id
+// recorded, in one write for the user; `gone` counts its edits of notes
+// deleted since.
+keptfile::Application saveFile(db::Connection& exam, const keptfile::ReplayFile& file, const UserAccount& account,
+                               int* gone = nullptr);
 
 // At a login to an exam: the logged-in user's kept notes of that exam are
 // saved from every folder they may be kept in (keptfile::keepFolders).

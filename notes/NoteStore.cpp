@@ -34,6 +34,15 @@ void setFailure(SaveFailure* failure, SaveFailure why)
         *failure = why;
 }
 
+// A note goes only into the exam it belongs to: a file another program put
+// in the exam's place takes none.
+bool holdsAnotherExam(db::Connection& exam, const QString& examCode)
+{
+    return !examCode.trimmed().isEmpty() && !sameExamCode(ExamBank(exam).examCode().value_or(QString()), examCode);
+}
+
+const QString kNotSaved = QStringLiteral("The note could not be saved.");
+
 } // namespace
 
 bool SaveNote(const QString& examConnStr, const UserAccount& account, int questCode, const QString& text,
@@ -50,10 +59,9 @@ bool SaveNote(const QString& examConnStr, const UserAccount& account, int questC
     try {
         db::Connection exam = db::Connection::open(examConnStr);
         debugLine("Opening table:SaveNote:frmAddNote");
-        if (!examCode.trimmed().isEmpty() && !sameExamCode(ExamBank(exam).examCode().value_or(QString()), examCode)) {
+        if (holdsAnotherExam(exam, examCode)) {
             setFailure(failure, SaveFailure::Database);
-            message = examFileChangedText(QStringLiteral("The note could not be saved."), exam.path(),
-                                          ExamFileState::AnotherExam);
+            message = examFileChangedText(kNotSaved, exam.path(), ExamFileState::AnotherExam);
             WriteLog(message + QStringLiteral(":SaveNote:frmAddNote") + logDate());
             return false;
         }
@@ -68,10 +76,9 @@ bool SaveNote(const QString& examConnStr, const UserAccount& account, int questC
         WriteLog(QString::fromUtf8(error.what()) + QStringLiteral(":SaveNote:frmAddNote") + logDate());
         setFailure(failure, isAccountRemoved(error) ? SaveFailure::AccountRemoved : SaveFailure::Database);
         message = isAccountRemoved(error)
-            ? accountRemovedText(QStringLiteral("The note could not be saved."))
-            : commandFailureText(QStringLiteral("The note could not be saved."),
-                                 DatabaseFile::exam(db::Connection::pathFromConnectionString(examConnStr)), error,
-                                 DatabaseUse::Writing);
+            ? accountRemovedText(kNotSaved)
+            : commandFailureText(kNotSaved, DatabaseFile::exam(db::Connection::pathFromConnectionString(examConnStr)),
+                                 error, DatabaseUse::Writing);
     }
     return false;
 }
@@ -102,15 +109,30 @@ QuestionHeading getCategory(const QString& examConnStr, int questCode, bool logL
     return heading;
 }
 
-bool updateNoteText(const QString& examPath, const QString& password, const UserAccount& account, qint64 noteId,
-                    const QString& text, QString& message, SaveFailure* failure)
+bool updateNoteText(const NoteEdit& edit, const UserAccount& account, QString& message, SaveFailure* failure)
 {
     message.clear();
     setFailure(failure, SaveFailure::None);
+    const QString path = edit.examPath.trimmed();
     try {
-        db::Connection exam = db::Connection::open(connectionString(examPath.trimmed(), password));
+        db::Connection exam = db::Connection::open(connectionString(path, edit.password));
+        if (holdsAnotherExam(exam, edit.examCode)) {
+            setFailure(failure, SaveFailure::Database);
+            message = examFileChangedText(kNotSaved, exam.path(), ExamFileState::AnotherExam);
+            WriteLog(message + QStringLiteral(":updateNoteText:frmNoteEditor") + logDate());
+            return false;
+        }
         UserWrite write(exam, account);
-        UserNotesTable(exam).updateNoteText(noteId, text);
+        if (UserNotesTable(exam).updateNoteTextOf(edit.noteId, edit.questCode, edit.owner, edit.text) == 0) {
+            setFailure(failure, SaveFailure::NoteNotFound);
+            message = kNotSaved + QStringLiteral("\r\nThe exam database ") + exam.path()
+                + QStringLiteral(" no longer holds the note %1 on question %2 as it was listed: it was deleted, or "
+                                 "another copy of the exam was put in the file's place.")
+                      .arg(edit.noteId)
+                      .arg(edit.questCode);
+            WriteLog(message + QStringLiteral(":updateNoteText:frmNoteEditor") + logDate());
+            return false;
+        }
         write.commit();
         exam.close();
         return true;
@@ -118,9 +140,8 @@ bool updateNoteText(const QString& examPath, const QString& password, const User
         WriteLog(QString::fromUtf8(error.what()) + QStringLiteral(":updateNoteText:frmNoteEditor") + logDate());
         setFailure(failure, isAccountRemoved(error) ? SaveFailure::AccountRemoved : SaveFailure::Database);
         message = isAccountRemoved(error)
-            ? accountRemovedText(QStringLiteral("The note could not be saved."))
-            : commandFailureText(QStringLiteral("The note could not be saved."), DatabaseFile::exam(examPath.trimmed()),
-                                 error, DatabaseUse::Writing);
+            ? accountRemovedText(kNotSaved)
+            : commandFailureText(kNotSaved, DatabaseFile::exam(path), error, DatabaseUse::Writing);
     }
     return false;
 }

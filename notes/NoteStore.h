@@ -4,6 +4,7 @@
 
 #include <QDate>
 #include <QString>
+#include <optional>
 
 struct UserAccount;
 
@@ -17,10 +18,11 @@ namespace notestore {
 inline constexpr const char* kEmptyNoteText = "Note should not be empty";
 
 // Why a save wrote nothing: what the user must change (an empty note), an
-// account that is gone (nothing is to be kept for it), or the database
-// (another program held it, the disk was full ...), after which what was
-// typed is worth keeping.
-enum class SaveFailure { None, EmptyNote, AccountRemoved, Database };
+// account that is gone (nothing is to be kept for it), the database
+// (another program held it, the disk was full, the file holds another exam
+// ...), or a note that is no longer in the file as it was listed; after the
+// last two what was typed is worth keeping.
+enum class SaveFailure { None, EmptyNote, AccountRemoved, Database, NoteNotFound };
 
 // Adds the note of the account's user on `questCode`, dated `today`, with
 // its text as typed (untrimmed), as one write for the user (UserWrite).
@@ -44,13 +46,26 @@ QString AnyNotesForThisQuestion(const QString& examConnStr, int userCode, int qu
 // caller (db::DbError).
 QuestionHeading getCategory(const QString& examConnStr, int questCode, bool logLines);
 
-// Sets the text of the note `noteId` (line breaks made CR LF) in the exam
-// database at `examPath`, as a write for the account's user (the one
-// editing). A note deleted meanwhile changes nothing and still counts as
-// saved. False when nothing was written; `message` then says that the
-// account was removed, or holds the error's description.
-bool updateNoteText(const QString& examPath, const QString& password, const UserAccount& account, qint64 noteId,
-                    const QString& text, QString& message, SaveFailure* failure = nullptr);
+// A note's new text, as the note editor saves it.
+struct NoteEdit {
+    QString examPath; // the note's exam database
+    QString password; // the database password
+    QString examCode; // the exam the database must still hold ("": not checked)
+    qint64 noteId = 0;
+    int questCode = 0;        // the note's question
+    std::optional<int> owner; // the note's user; none: any user's (the administrator's kept edits)
+    QString text;
+};
+
+// Sets the text of the note (line breaks made CR LF) as a write for the
+// account's user (the one editing), only while the database holds the
+// note's exam (else a Database failure, as Add Note's) and only in the row
+// of that note, question and user: a note deleted meanwhile, or one that is
+// now another's, changes nothing and is a NoteNotFound failure. False when
+// nothing was written; `message` then says why (the account was removed,
+// the file holds another exam, the note is not there, or the database
+// error's description).
+bool updateNoteText(const NoteEdit& edit, const UserAccount& account, QString& message, SaveFailure* failure = nullptr);
 
 // A stored note text as a text box shows it: each line break (CR LF, CR or
 // LF) as one "\n".

@@ -161,8 +161,8 @@ std::vector<NoteRow> listNotes(db::Connection& exam, const NotesQuery& query)
     std::vector<NoteRow> rows;
     rows.reserve(notes.size());
     for (const UserNotesTable::Note& note : notes)
-        rows.push_back(
-            {note.questCode, note.examDate, FirstLine(note.text), note.id, category, chapter, query.path, note.text});
+        rows.push_back({note.questCode, note.examDate, FirstLine(note.text), note.id, category, chapter, query.path,
+                        note.text, note.userCode});
     return rows;
 }
 

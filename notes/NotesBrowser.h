@@ -98,6 +98,7 @@ struct NoteRow {
     int chapter = 0;  // of the node chosen; 0 unless a chapter node
     QString path;     // the exam database of the node chosen
     QString text;     // the whole note
+    int userCode = 0; // whose note it is
 };
 
 // Whose notes, and where: what a node and a user choice select.

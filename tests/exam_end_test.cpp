@@ -15,12 +15,13 @@
 #include "tests/support/TempHome.h"
 #include "tests/support/UserDataFolder.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
-#include <functional>
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <gtest/gtest.h>
 #include <limits>
 #include <sqlite3.h>
@@ -519,6 +520,68 @@ TEST(ExamEnd, AFailureOfTheSystemDatabaseIsToldAsTheSystemDatabases)
                       + accounts.path() + QLatin1String(c.why) + QStringLiteral("\r\n\r\nTry again?"));
         EXPECT_EQ(progressRows(bank.path()), 0);
     }
+}
+
+// When no folder takes the answers either (the program folder and the
+// user's data folder both refuse them), End Exam never says they are kept:
+// it says they could not be kept and why, naming each folder, and asks to
+// try again. No gives them up; Yes tries the save again, here with the
+// exam's own file back in its place.
+TEST(ExamEnd, AnswersThatCannotBeKeptAnywhereAreNeverSaidKeptAndMayBeTriedAgain)
+{
+    const struct {
+        const char* name;
+        bool putBack;
+    } cases[] = {{"no to trying again", false}, {"yes, with the exam's file back", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempHome home;
+        home.write(QStringLiteral("plain"), "a file where folders should be");
+        const UserDataFolder data(home.file(QStringLiteral("plain/data")));
+        SteppedUiHooks ui;
+        gLogin.gAppName = QStringLiteral("Ziduver Test");
+        gStartup.gSysDbPath = home.file(QStringLiteral("plain/Ziduver.QZR"));
+        gLogin.gExamCode = QStringLiteral("EX1");
+        ExamBankFixture bank;
+        holdExam(bank, QStringLiteral("EX1"));
+        ExamBankFixture otherBank;
+        holdExam(otherBank, QStringLiteral("EX2"));
+        const QString original = home.file(QStringLiteral("original.qzr"));
+        ASSERT_TRUE(QFile::copy(bank.path(), original));
+        const SystemAccounts accounts{kUser};
+        ExamSession session;
+        answerTwo(session, bank.path(), accounts);
+        ASSERT_TRUE(run(QStringLiteral("cp"), {otherBank.path(), bank.path()}));
+        ui.inside = [&](const QString& text) {
+            if (c.putBack && text.contains(QLatin1String("could not be kept"))) {
+                EXPECT_TRUE(run(QStringLiteral("cp"), {original, bank.path()}));
+            }
+        };
+        ui.answerNext(ResultNoOrCancel);
+        ui.answerNext(c.putBack ? ResultYes : ResultNoOrCancel);
+
+        const CapturedStandardError standardError;
+        ExamEnd end(session);
+        EXPECT_EQ(end.writeProgress(ExamEnd::Asking::User, nullptr), c.putBack);
+        EXPECT_TRUE(end.settled());
+        const QStringList texts = ui.messageTexts();
+        ASSERT_EQ(texts.size(), c.putBack ? 2 : 3);
+        EXPECT_TRUE(texts[1].startsWith(QStringLiteral("The answers of this exam were not saved.\r\nThey could not be "
+                                                       "kept for your next login either: ")
+                                        + QDir::toNativeSeparators(home.file(QStringLiteral("plain")))))
+            << texts[1].toStdString();
+        EXPECT_TRUE(texts[1].contains(QDir::toNativeSeparators(data.path()))) << texts[1].toStdString();
+        EXPECT_TRUE(texts[1].endsWith(QLatin1String("then try again.\r\n\r\nTry again?"))) << texts[1].toStdString();
+        EXPECT_TRUE(texts.filter(QLatin1String("They are kept")).isEmpty());
+        if (c.putBack) {
+            EXPECT_EQ(progressRows(bank.path()), 2);
+            continue;
+        }
+        EXPECT_EQ(texts[2], QStringLiteral("The answers of this exam were not saved and are lost."));
+        EXPECT_TRUE(standardError.text().contains(QLatin1String("2 answer(s) could not be written nor kept")))
+            << standardError.text().toStdString();
+    }
+    resetStartupState();
 }
 
 // Answers that cannot be kept beside the system database (its disk full, its

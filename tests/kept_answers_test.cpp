@@ -13,6 +13,10 @@
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
+
 namespace {
 
 constexpr int kUser = 7;
@@ -24,6 +28,7 @@ KeptAnswers sample()
     kept.userCode = kUser;
     kept.examCode = kExam;
     kept.keptAt = QDateTime(QDate(2026, 12, 11), QTime(9, 30, 5));
+    static_cast<keptfile::Heading&>(kept) = keptfile::stamped(kept);
     kept.answers = {{11, true}, {12, false}, {11, false}};
     return kept;
 }
@@ -69,7 +74,8 @@ TEST(KeptAnswers, AKeepFileIsWrittenNamedForTheUserAndExamAndReadsBackAsWritten)
 // Every damaged file is refused whole, by why, never half read.
 TEST(KeptAnswers, ADamagedFileIsRefusedWhole)
 {
-    const QByteArray good = keptanswers::encode(sample());
+    const KeptAnswers kept = sample();
+    const QByteArray good = keptanswers::encode(kept);
     QByteArray longer = good;
     longer.replace("end 3\n", "answer 13 1\nend 3\n");
     QByteArray extra = good + "answer 14 1\n";
@@ -79,6 +85,16 @@ TEST(KeptAnswers, ADamagedFileIsRefusedWhole)
     badVerdict.replace("answer 12 0", "answer 12 2");
     QByteArray noHeading = good;
     noHeading.replace("user 7\n", "");
+    const QByteArray id = "id " + kept.id;
+    QByteArray shortId = good;
+    shortId.replace(id, id.chopped(2));
+    QByteArray upperId = good;
+    upperId.replace(id, id.toUpper().replace("ID ", "id "));
+    const QByteArray sequence = "sequence " + QByteArray::number(kept.process) + ' ';
+    QByteArray noProcess = good;
+    noProcess.replace(sequence, "sequence ");
+    QByteArray localTime = good;
+    localTime.replace(".000Z\n", "\n");
     const struct {
         const char* name;
         QByteArray bytes;
@@ -88,11 +104,15 @@ TEST(KeptAnswers, ADamagedFileIsRefusedWhole)
         {"truncated at a line's end", good.left(good.indexOf("end 3")), "cut short"},
         {"an answer too many", longer, "cut short"},
         {"a line after the end", extra, "damaged"},
-        {"wrong version", QByteArray(good).replace("answers 1\n", "answers 2\n"), "another version (2)"},
+        {"wrong version", QByteArray(good).replace("answers 2\n", "answers 3\n"), "another version (3)"},
         {"another file", "hello\n", "not a file of kept answers"},
-        {"a question code beyond 32 bits", outOfRange, "line 6"},
-        {"a verdict other than 0 or 1", badVerdict, "line 6"},
+        {"a question code beyond 32 bits", outOfRange, "line 8"},
+        {"a verdict other than 0 or 1", badVerdict, "line 8"},
         {"a missing heading line", noHeading, "heading"},
+        {"an id cut short", shortId, "heading"},
+        {"an id not in lower case", upperId, "heading"},
+        {"a sequence without its process", noProcess, "heading"},
+        {"a local time", localTime, "heading"},
         {"oversized", good + QByteArray(keptanswers::kLargestFile, 'x'), "larger than"},
     };
     for (const auto& c : cases) {
@@ -104,17 +124,30 @@ TEST(KeptAnswers, ADamagedFileIsRefusedWhole)
     EXPECT_TRUE(keptanswers::decode(good).kept);
 }
 
-// A file as the program wrote it before notes were kept too still reads,
-// and the program writes the same bytes.
-TEST(KeptAnswers, AFileWrittenByAnEarlierVersionStillReads)
+// A file as the program wrote it before files carried an id still reads,
+// and a login writes it once, as it did.
+TEST(KeptAnswers, AFileWrittenByAnEarlierVersionStillReadsAndIsWritten)
 {
     const QByteArray earlier("Ziduver kept answers 1\nuser 7\nexam 45582f3120c3a9\nkept 2026-12-11T09:30:05\n"
                              "answer 11 1\nanswer 12 0\nanswer 11 0\nend 3\n");
     const keptanswers::Decoded decoded = keptanswers::decode(earlier);
     ASSERT_TRUE(decoded.kept) << decoded.problem.toStdString();
     EXPECT_EQ(decoded.kept->examCode, kExam);
+    EXPECT_EQ(decoded.kept->keptAt, QDateTime(QDate(2026, 12, 11), QTime(9, 30, 5)));
+    EXPECT_TRUE(decoded.kept->id.isEmpty());
     EXPECT_EQ(decoded.kept->answers, sample().answers);
-    EXPECT_EQ(keptanswers::encode(sample()), earlier);
+
+    TempHome home;
+    const SystemAccounts accounts{kUser};
+    ExamBankFixture bank;
+    bank.writer().addExam({kExam, QStringLiteral("Kept")});
+    bank.questions(11, 2, 1);
+    home.write(QStringLiteral("kept-answers-u7-e45582f3120c3a9-20261211093005-001.txt"), earlier);
+    const keptanswers::Replay outcome = keptanswers::replay(bank.conn(), home.path(), accounts.account(kUser), kExam);
+    EXPECT_EQ(outcome.answersWritten, 3);
+    EXPECT_TRUE(outcome.problems.isEmpty()) << outcome.problems.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(progressRows(bank.conn()), (QStringList{"11:1:0:0", "12:0:1:0"}));
+    EXPECT_TRUE(QDir(home.path()).entryList({QStringLiteral("kept-*")}, QDir::AllEntries | QDir::System).isEmpty());
 }
 
 // A file is checked for size before it is read, and only a regular file
@@ -168,12 +201,74 @@ TEST(KeptAnswers, ReplayWritesTheKeptAnswersRemovesTheFileAndLeavesADamagedOneIn
     EXPECT_EQ(readAll(damaged), cut) << "the damaged file is left as it was";
     ASSERT_EQ(outcome.problems.size(), 1);
     EXPECT_TRUE(outcome.problems[0].contains(QDir::toNativeSeparators(damaged))) << outcome.problems[0].toStdString();
-    EXPECT_TRUE(outcome.message().startsWith(QLatin1String("3 answer(s) of an earlier exam")))
+    EXPECT_TRUE(outcome.message().startsWith(
+        QLatin1String("3 answer(s) that could not be saved at the end of an earlier exam were written")))
         << outcome.message().toStdString();
 
     // Nothing kept: nothing to say.
     ASSERT_TRUE(QFile::remove(damaged));
     EXPECT_EQ(keptanswers::replay(bank.conn(), home.path(), accounts.account(kUser), kExam).message(), QString());
+}
+
+// A login stopped anywhere in its replay (a crash, a power cut), here a
+// real process killed between taking the file and writing it, or between
+// writing it and removing the file: the next login writes each answer
+// exactly once, and answers that closed a pass are not written again into
+// the next pass.
+TEST(KeptAnswers, ALoginKilledInItsReplayLeavesEachAnswerWrittenOnce)
+{
+    const struct {
+        const char* name;
+        bool written;
+    } cases[] = {{"killed after taking the file", false}, {"killed after writing it", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempHome home;
+        const SystemAccounts accounts{kUser};
+        ExamBankFixture bank;
+        bank.writer().addExam({kExam, QStringLiteral("Kept")});
+        bank.questions(11, 2, 1);
+        KeptAnswers kept = sample();
+        kept.answers = {{11, true}, {12, true}};
+        ASSERT_EQ(keptanswers::keep(home.path(), kept), QString());
+        const QString path = bank.path();
+        // No connection of this process crosses the fork.
+        bank.conn().close();
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            db::Connection exam = db::Connection::openFile(path);
+            const std::vector<keptfile::Claim> claims =
+                keptfile::claimFiles(home.path(), {QByteArrayLiteral("answers")}, kUser, kExam);
+            if (claims.size() != 1)
+                _exit(1);
+            if (c.written) {
+                keptfile::ReplayFile file{claims[0].path, claims[0].keptPath, {}, {}};
+                QString problem;
+                file.bytes = keptfile::readFile(file.path, problem);
+                const keptanswers::Decoded decoded = keptanswers::decode(file.bytes);
+                if (!decoded.kept)
+                    _exit(1);
+                file.heading = *decoded.kept;
+                if (keptanswers::writeFile(exam, file, accounts.account(kUser)).applied != keptfile::Applied::Written)
+                    _exit(1);
+            }
+            ::kill(::getpid(), SIGKILL);
+            _exit(1);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the child stopped early";
+
+        db::Connection exam = db::Connection::openFile(path);
+        EXPECT_TRUE(keptanswers::keptFiles(home.path(), kUser, kExam).isEmpty()) << "the stopped login holds it";
+        const keptanswers::Replay outcome = keptanswers::replay(exam, home.path(), accounts.account(kUser), kExam);
+        EXPECT_TRUE(outcome.problems.isEmpty()) << outcome.problems.join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(outcome.answersWritten, c.written ? 0 : 2);
+        EXPECT_EQ(progressRows(exam), (QStringList{"11:1:0:1", "12:1:0:1"})) << "once, in the pass they closed";
+        EXPECT_TRUE(keptfile::pendingFiles({home.path()}, {QByteArrayLiteral("answers")}, kUser, kExam).isEmpty());
+        EXPECT_EQ(keptanswers::replay(exam, home.path(), accounts.account(kUser), kExam).message(), QString());
+    }
 }
 
 // A write that fails at the login leaves the file for the next one, and

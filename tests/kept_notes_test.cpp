@@ -16,7 +16,11 @@
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <optional>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -49,6 +53,7 @@ KeptNotes sample(std::vector<KeptNote> notes)
     kept.userCode = kUser;
     kept.examCode = kExam;
     kept.keptAt = QDateTime(kDay, QTime(9, 30, 5));
+    static_cast<keptfile::Heading&>(kept) = keptfile::stamped(kept);
     kept.notes = std::move(notes);
     return kept;
 }
@@ -87,19 +92,19 @@ TEST(KeptNotes, AKeepFileReadsBackAsWrittenAndADamagedOneIsRefusedWhole)
         QByteArray bytes;
         const char* why;
     } cases[] = {
-        {"text that is not hexadecimal", with("note 11 2026-12-11 zz"), "line 5"},
-        {"text cut in the middle of a byte", with("note 11 2026-12-11 616"), "line 5"},
-        {"text that is not UTF-8", with("note 11 2026-12-11 ff"), "line 5"},
-        {"a note to add without text", with("note 11 2026-12-11 2020"), "line 5"},
-        {"a day that is not one", with("note 11 2026-02-30 61"), "line 5"},
-        {"a question code beyond 32 bits", with("note 2147483648 2026-12-11 61"), "line 5"},
-        {"a record of no known kind", with("answer 11 1"), "line 5"},
-        {"a field too many", with("note 11 2026-12-11 61 61"), "line 5"},
+        {"text that is not hexadecimal", with("note 11 2026-12-11 zz"), "line 7"},
+        {"text cut in the middle of a byte", with("note 11 2026-12-11 616"), "line 7"},
+        {"text that is not UTF-8", with("note 11 2026-12-11 ff"), "line 7"},
+        {"a note to add without text", with("note 11 2026-12-11 2020"), "line 7"},
+        {"a day that is not one", with("note 11 2026-02-30 61"), "line 7"},
+        {"a question code beyond 32 bits", with("note 2147483648 2026-12-11 61"), "line 7"},
+        {"a record of no known kind", with("answer 11 1"), "line 7"},
+        {"a field too many", with("note 11 2026-12-11 61 61"), "line 7"},
         {"a note too many", with(firstNote + "\nnote 11 2026-12-11 61"), "cut short"},
         {"truncated", good.left(good.size() - 2), "cut short"},
         {"a file of kept answers", "Ziduver kept answers 1\nuser 2\nexam 00\nkept 2026-12-11T09:30:05\nend 0\n",
          "not a file of kept notes"},
-        {"another version", QByteArray(good).replace("notes 1\n", "notes 2\n"), "another version (2)"},
+        {"another version", QByteArray(good).replace("notes 2\n", "notes 3\n"), "another version (3)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -145,7 +150,7 @@ TEST(KeptNotes, ANoteTheDatabaseCannotTakeAsTheProgramEndsIsKeptAndSavedAtTheNex
         if (c.refuse != Refuse::Nothing)
             refuse.emplace(bank.path(), QStringLiteral("Qe_UserNotes"), 0,
                            c.refuse == Refuse::Insert ? FailingWrites::Write::Insert : FailingWrites::Write::Update);
-        keptnotes::NoteAtProgramEnd typed;
+        keptnotes::TypedNote typed;
         typed.examCode = kExam;
         typed.examPath = bank.path();
         typed.account = c.removedAccount ? accounts.account(4) : accounts.account(kUser);
@@ -164,7 +169,8 @@ TEST(KeptNotes, ANoteTheDatabaseCannotTakeAsTheProgramEndsIsKeptAndSavedAtTheNex
     EXPECT_EQ(outcome.notesSaved, 2);
     EXPECT_EQ(outcome.filesWritten, kept);
     EXPECT_TRUE(outcome.problems.isEmpty()) << outcome.problems.join(QLatin1Char('\n')).toStdString();
-    EXPECT_TRUE(outcome.message().startsWith(QLatin1String("2 note(s) that could not be saved when the program ended")))
+    EXPECT_TRUE(outcome.message().startsWith(
+        QLatin1String("2 note(s) that could not be saved when they were typed were saved")))
         << outcome.message().toStdString();
     EXPECT_EQ(
         storedNotes(bank.conn()),
@@ -315,6 +321,174 @@ TEST(KeptNotes, ALoginSavesTheUsersKeptNotesFromEitherFolderAndSaysSo)
               QStringLiteral("EXB"));
     EXPECT_EQ(keptnotes::examCodeOfPath(other.file(QStringLiteral("c.qzr"))), QString());
     resetStartupState();
+}
+
+} // namespace
+
+namespace {
+
+// Two copies of the program logging in as the same user at once, each on a
+// connection of its own, meet on the same kept files: every note is saved
+// once, and neither says a file could not be removed.
+TEST(KeptNotes, TwoLoginsAtOnceSaveEachKeptNoteOnce)
+{
+    TempHome home;
+    const SystemAccounts accounts{kUser};
+    ExamBankFixture bank;
+    bank.writer().addExam({kExam, QStringLiteral("Kept")});
+    bank.questions(11, 3, 1);
+    constexpr int kFiles = 30;
+    for (int i = 0; i < kFiles; ++i)
+        ASSERT_EQ(keptnotes::keep({home.path()}, sample({added(11 + i % 3, QStringLiteral("note %1").arg(i))})),
+                  QString());
+    const QString path = bank.path();
+    // No connection of this process crosses the fork.
+    bank.conn().close();
+    int start[2];
+    ASSERT_EQ(::pipe(start), 0);
+    pid_t children[2] = {};
+    for (pid_t& child : children) {
+        child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::close(start[1]);
+            char go = 0;
+            // Both go when the test closes its end.
+            while (::read(start[0], &go, 1) < 0 && errno == EINTR) { }
+            db::Connection exam = db::Connection::openFile(path);
+            const keptnotes::Replay outcome = keptnotes::replay(exam, home.path(), accounts.account(kUser), kExam);
+            _exit(outcome.problems.isEmpty() ? 0 : 1);
+        }
+    }
+    ::close(start[0]);
+    ::close(start[1]);
+    for (const pid_t child : children) {
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a login told of a problem";
+    }
+    db::Connection exam = db::Connection::openFile(path);
+    QStringList texts;
+    for (const QString& row : storedNotes(exam))
+        texts << row.section(QLatin1Char('|'), 3);
+    texts.sort();
+    QStringList expected;
+    for (int i = 0; i < kFiles; ++i)
+        expected << QStringLiteral("note %1").arg(i);
+    expected.sort();
+    EXPECT_EQ(texts, expected);
+    EXPECT_TRUE(keptfile::pendingFiles({home.path()}, {QByteArrayLiteral("notes")}, kUser, kExam).isEmpty());
+}
+
+// Two edits of one note kept in two time zones (the zone changed between
+// them), the later beside the system database and the earlier in the
+// user's folder: the login saves them in the order they were kept, so the
+// later edit stays.
+TEST(KeptNotes, KeptEditsAreSavedInTheOrderTheyWereKeptWhateverTheTimeZone)
+{
+    TempHome home;
+    TempHome userFolder;
+    const SystemAccounts accounts{kUser};
+    ExamBankFixture bank;
+    bank.writer().addExam({kExam, QStringLiteral("Kept")});
+    bank.questions(11, 3, 1);
+    const qint64 mine = UserNotesTable(bank.conn()).addNote(kUser, 12, QStringLiteral("stored"), kDay);
+    KeptNotes earlier = sample({edited(mine, 12, QStringLiteral("earlier edit"))});
+    earlier.keptAt = QDateTime(kDay, QTime(10, 0), Qt::OffsetFromUTC, 0);
+    KeptNotes later = sample({edited(mine, 12, QStringLiteral("later edit"))});
+    later.keptAt = QDateTime(kDay, QTime(9, 30), Qt::OffsetFromUTC, -2 * 3600);
+    ASSERT_EQ(keptnotes::keep({userFolder.path()}, earlier), QString());
+    ASSERT_EQ(keptnotes::keep({home.path()}, later), QString());
+
+    const keptnotes::Replay outcome =
+        keptnotes::replay(bank.conn(), {home.path(), userFolder.path()}, accounts.account(kUser), kExam);
+    EXPECT_EQ(outcome.notesSaved, 2);
+    EXPECT_EQ(storedNotes(bank.conn()), QStringList{QStringLiteral("2|12|2026-12-11|later edit")});
+}
+
+// The note editor's Save of a note that is no longer in the file as it was
+// listed (deleted, or another user's in another copy of the exam): nothing
+// is written over, what was typed is kept and the user told where; when no
+// folder takes it, he is told that and why, and the text stays his to save.
+TEST(KeptNotes, AnEditThatFindsNoNoteIsKeptAndTheUserToldWhere)
+{
+    TempHome home;
+    const SystemAccounts accounts{kUser, 4};
+    ExamBankFixture bank;
+    bank.writer().addExam({kExam, QStringLiteral("Kept")});
+    bank.questions(11, 3, 1);
+    const qint64 others = UserNotesTable(bank.conn()).addNote(4, 12, QStringLiteral("another user's"), kDay);
+    const QStringList before = storedNotes(bank.conn());
+    keptnotes::TypedNote typed;
+    typed.examCode = kExam;
+    typed.examPath = bank.path();
+    typed.account = accounts.account(kUser);
+    typed.owner = kUser;
+    typed.note = edited(others, 12, QStringLiteral("typed"));
+
+    const keptnotes::EditSave saved = keptnotes::saveEdit(typed, {home.path()});
+    EXPECT_TRUE(saved.stored);
+    EXPECT_TRUE(saved.message.contains(QLatin1String("no longer holds the note"))) << saved.message.toStdString();
+    EXPECT_TRUE(saved.message.contains(QStringLiteral("kept in ") + QDir::toNativeSeparators(saved.keptPath)))
+        << saved.message.toStdString();
+    EXPECT_EQ(keptnotes::keptFiles(home.path(), kUser, kExam), QStringList{saved.keptPath});
+    EXPECT_EQ(storedNotes(bank.conn()), before);
+
+    home.write(QStringLiteral("plain"), "a file where a folder should be");
+    const keptnotes::EditSave notKept = keptnotes::saveEdit(typed, {home.file(QStringLiteral("plain/kept"))});
+    EXPECT_FALSE(notKept.stored);
+    EXPECT_TRUE(notKept.message.contains(QLatin1String("could not be kept for your next login either")))
+        << notKept.message.toStdString();
+    EXPECT_TRUE(notKept.message.contains(QDir::toNativeSeparators(home.file(QStringLiteral("plain/kept")))));
+    EXPECT_EQ(storedNotes(bank.conn()), before);
+}
+
+// A link named like a kept file, to a kept file elsewhere or to nothing, is
+// never followed at the login: the links are named in one text and left as
+// they are, and the user's own file beside them is saved. A pipe named like
+// one is refused by name without waiting for a writer.
+TEST(KeptNotes, ALoginNeverFollowsALinkNamedLikeAKeptFile)
+{
+    TempHome home;
+    TempHome elsewhere;
+    const SystemAccounts accounts{kUser};
+    ExamBankFixture bank;
+    bank.writer().addExam({kExam, QStringLiteral("Kept")});
+    bank.questions(11, 3, 1);
+    QString outside;
+    ASSERT_EQ(keptnotes::keep({elsewhere.path()}, sample({added(11, QStringLiteral("planted"))}), &outside), QString());
+    const QByteArray outsideBytes = [&] {
+        QFile file(outside);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }();
+    const QString prefix = keptfile::filePrefix({QByteArrayLiteral("notes")}, kUser, kExam);
+    const QString toAFile = home.file(prefix + QStringLiteral("20261211T093005Z-p1-001.txt"));
+    const QString dangling = home.file(prefix + QStringLiteral("20261211T093005Z-p1-002.txt"));
+    ASSERT_TRUE(QFile::link(outside, toAFile));
+    ASSERT_TRUE(QFile::link(elsewhere.file(QStringLiteral("nothing")), dangling));
+    const QString pipe = home.file(prefix + QStringLiteral("20261211T093005Z-p1-003.txt"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    ASSERT_EQ(keptnotes::keep({home.path()}, sample({added(12, QStringLiteral("mine"))})), QString());
+
+    keptnotes::Replay outcome = keptnotes::replay(bank.conn(), home.path(), accounts.account(kUser), kExam);
+    EXPECT_EQ(outcome.notesSaved, 1);
+    EXPECT_EQ(storedNotes(bank.conn()), QStringList{QStringLiteral("2|12|2026-12-11|mine")});
+    ASSERT_EQ(outcome.problems.size(), 2);
+    EXPECT_EQ(outcome.problems[0],
+              keptfile::refusedFileText(QStringLiteral("Notes kept earlier could not be saved"), pipe,
+                                        QStringLiteral("it is not a regular file")));
+    EXPECT_TRUE(QFileInfo(pipe).exists()) << "given back its name";
+    outcome.problems.removeFirst();
+    EXPECT_TRUE(outcome.problems[0].startsWith(QLatin1String("2 file(s) named like kept notes of yours are links")))
+        << outcome.problems[0].toStdString();
+    for (const QString& link : {toAFile, dangling}) {
+        EXPECT_TRUE(QFileInfo(link).isSymLink()) << "left as it is";
+        EXPECT_TRUE(outcome.problems[0].contains(QDir::toNativeSeparators(link)));
+    }
+    EXPECT_FALSE(QFileInfo::exists(elsewhere.file(QStringLiteral("nothing"))));
+    QFile file(outside);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), outsideBytes);
 }
 
 } // namespace

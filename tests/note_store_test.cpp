@@ -122,6 +122,82 @@ TEST_F(NoteStore, ANoteGoesOnlyIntoTheExamItWasTypedIn)
     EXPECT_EQ(storedRows(), QStringList{QStringLiteral("2|1|2024-03-01|its own exam, as the lists match codes")});
 }
 
+// The note editor's Save changes only the listed note, of its own user and
+// question, in its own exam: after another exam's copy was put over the
+// file, the copy's notes (another user's among them) are left as they are
+// and the failure is the database's, so what was typed is kept; a note
+// deleted, or now another user's or on another question, changes nothing
+// and is told apart.
+TEST_F(NoteStore, TheEditorsSaveChangesOnlyItsOwnNoteInItsOwnExam)
+{
+    bank.conn().exec(
+        QStringLiteral("INSERT INTO Qe_Exam (Qe_ExamCode, Qe_Exam_Desc, Qe_ValidDB) VALUES ('EX1', 'x', 1)"));
+    bank.question(2, 1, 1, 10);
+    ASSERT_TRUE(save(2, 1, QStringLiteral("mine")));
+    ASSERT_TRUE(save(4, 2, QStringLiteral("another user's")));
+    const qint64 mine = bank.conn().scalar(QStringLiteral("SELECT min(Qn_NoteID) FROM Qe_UserNotes")).toLongLong();
+    const qint64 others = mine + 1;
+    // Another exam whose first note is another user's under the same code.
+    ExamBankFixture other;
+    other.category(1).question(1, 1);
+    other.conn().exec(
+        QStringLiteral("INSERT INTO Qe_Exam (Qe_ExamCode, Qe_Exam_Desc, Qe_ValidDB) VALUES ('EX2', 'y', 1)"));
+    other.conn().exec(QStringLiteral("INSERT INTO Qe_UserNotes (Qn_NoteID, Qn_UserCode, Qn_QuestCode, Qn_noteDesc) "
+                                     "VALUES (?, 4, 1, 'the other exam''s')"),
+                      {mine});
+    const QString otherCopy = home.file(QStringLiteral("other.qzr"));
+    ASSERT_TRUE(QFile::copy(other.path(), otherCopy));
+
+    notestore::SaveFailure failure = notestore::SaveFailure::None;
+    const auto edit = [&](qint64 noteId, int questCode, int owner, const char* examCode) {
+        const notestore::NoteEdit note{bank.path(),
+                                       QString::fromLatin1(kDatabasePassword),
+                                       QString::fromUtf8(examCode),
+                                       noteId,
+                                       questCode,
+                                       owner,
+                                       QStringLiteral("edited")};
+        return notestore::updateNoteText(note, accounts.account(2), message, &failure);
+    };
+    const struct {
+        const char* name;
+        qint64 noteId;
+        int questCode;
+        int owner;
+        notestore::SaveFailure failure;
+        const char* says;
+    } cases[] = {
+        {"another user's note", others, 2, 2, notestore::SaveFailure::NoteNotFound, "no longer holds the note"},
+        {"a note on another question", mine, 2, 2, notestore::SaveFailure::NoteNotFound, "no longer holds the note"},
+        {"a note deleted", mine + 50, 1, 2, notestore::SaveFailure::NoteNotFound, "no longer holds the note"},
+    };
+    const QStringList before = storedRows();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_FALSE(edit(c.noteId, c.questCode, c.owner, "EX1"));
+        EXPECT_EQ(failure, c.failure);
+        EXPECT_TRUE(message.contains(QLatin1String(c.says))) << message.toStdString();
+        EXPECT_EQ(storedRows(), before);
+    }
+    EXPECT_TRUE(edit(mine, 1, 2, "ex1"));
+    EXPECT_EQ(storedRows().first(), QStringLiteral("2|1|2024-03-01|edited"));
+
+    // Another exam's copy put over the file in place.
+    {
+        QFile target(bank.path());
+        QFile source(otherCopy);
+        ASSERT_TRUE(target.open(QIODevice::ReadWrite) && source.open(QIODevice::ReadOnly));
+        ASSERT_TRUE(target.resize(0));
+        ASSERT_EQ(target.write(source.readAll()), source.size());
+    }
+    EXPECT_FALSE(edit(mine, 1, 4, "EX1"));
+    EXPECT_EQ(failure, notestore::SaveFailure::Database);
+    EXPECT_TRUE(message.contains(QLatin1String("now holds another exam"))) << message.toStdString();
+    EXPECT_EQ(db::Connection::openFile(bank.path())
+                  .scalar(QStringLiteral("SELECT Qn_noteDesc FROM Qe_UserNotes WHERE Qn_NoteID = ?"), {mine}),
+              QVariant(QStringLiteral("the other exam's")));
+}
+
 TEST_F(NoteStore, DebugLinesOnlyWithTheDebugFlag)
 {
     EXPECT_TRUE(save(2, 1, QStringLiteral("quiet")));
@@ -220,8 +296,9 @@ TEST_F(NoteStore, AFailedSaveSaysWhyInTheProgramsWords)
     other.exec(QStringLiteral("BEGIN EXCLUSIVE"));
     QString editMessage;
     EXPECT_FALSE(save(2, 1, QStringLiteral("added")));
-    EXPECT_FALSE(notestore::updateNoteText(bank.path(), QString::fromLatin1(kDatabasePassword), accounts.account(2),
-                                           noteId, QStringLiteral("edited"), editMessage));
+    const notestore::NoteEdit edit{
+        bank.path(), QString::fromLatin1(kDatabasePassword), {}, noteId, 1, 2, QStringLiteral("edited")};
+    EXPECT_FALSE(notestore::updateNoteText(edit, accounts.account(2), editMessage));
     other.exec(QStringLiteral("ROLLBACK"));
     for (const QString& text : {message, editMessage}) {
         EXPECT_EQ(text, QStringLiteral("The note could not be saved.\r\nThe exam database ") + bank.path()

@@ -440,9 +440,10 @@ TEST_F(NotesBrowserWindowTest, ClosingTheEditorWithUnsavedChangesAsksToSaveDisca
         }
         EXPECT_EQ(storedText(aliceOnOne), c.storedAfter);
         QString message;
-        ASSERT_TRUE(notestore::updateNoteText(db.onePath, gStartup.gDbPassword,
-                                              UserAccount{gLogin.gUserCode.toInt(), gStartup.gSysConnStr}, aliceOnOne,
-                                              QStringLiteral("alice 101\nmore of it"), message));
+        const notestore::NoteEdit edit{
+            db.onePath, gStartup.gDbPassword, {}, aliceOnOne, 101, db.alice, QStringLiteral("alice 101\nmore of it")};
+        ASSERT_TRUE(
+            notestore::updateNoteText(edit, UserAccount{gLogin.gUserCode.toInt(), gStartup.gSysConnStr}, message));
     }
 
     // Saved, or never changed: Close closes without a word.

@@ -57,9 +57,12 @@ TEST(Schema, ExamDatabaseAndReferenceAgreeOnEveryComparedTable)
 
     QStringList expected = schema::comparedTables();
     expected << "Qe_Progress"
-             << "Qe_LOS";
+             << "Qe_LOS"
+             << "Qe_KeptApplied";
     EXPECT_EQ(tablesIn(exam), sorted(expected));
     EXPECT_FALSE(legacy.hasTable(QStringLiteral("Qe_LOS")));
+    EXPECT_EQ(exam.tableColumns(QStringLiteral("Qe_KeptApplied")),
+              (QStringList{"Qk_KeptId", "Qk_UserCode", "Qk_AppliedAt"}));
     EXPECT_EQ(schema::comparedTables().size(), 19);
 
     EXPECT_EQ(exam.tableColumns(QStringLiteral("Qe_QuestionsHead")),

@@ -97,8 +97,14 @@ protected:
              }},
             {"a note edited",
              [this](const UserAccount& a, QString& words) {
-                 return notestore::updateNoteText(bank.path(), QString::fromLatin1(kDatabasePassword), a, noteId,
-                                                  QStringLiteral("edited"), words);
+                 const notestore::NoteEdit edit{bank.path(),
+                                                QString::fromLatin1(kDatabasePassword),
+                                                {},
+                                                noteId,
+                                                1,
+                                                kUser,
+                                                QStringLiteral("edited")};
+                 return notestore::updateNoteText(edit, a, words);
              }},
         };
     }

@@ -135,21 +135,37 @@ void frmEditNote::cmdSave_Click()
     save();
 }
 
+keptnotes::TypedNote frmEditNote::typedNote() const
+{
+    keptnotes::TypedNote typed;
+    typed.examPath = m_note.examPath.trimmed();
+    typed.examCode = m_note.examCode;
+    typed.password = gStartup.gDbPassword;
+    // The one editing is the user logged in; the row changed is the listed
+    // note's, of its own user and question.
+    typed.account = UserAccount{gLogin.gUserCode.toInt(), gStartup.gSysConnStr};
+    typed.owner = m_note.userCode;
+    typed.note.change = KeptNote::Change::Edit;
+    typed.note.noteId = m_note.noteId;
+    typed.note.questCode = m_note.questCode;
+    typed.note.text = txtNoteContents->toPlainText();
+    return typed;
+}
+
 bool frmEditNote::save()
 {
     debugLine("Enter Save option :cmdSave_Click: FrmEditNote ");
-    QString message;
-    // The store makes the line breaks CR LF.
-    // The one editing is the user logged in.
-    const UserAccount account{gLogin.gUserCode.toInt(), gStartup.gSysConnStr};
-    if (!notestore::updateNoteText(m_note.examPath, gStartup.gDbPassword, account, m_note.noteId,
-                                   txtNoteContents->toPlainText(), message)) {
-        // Nothing was stored: the text stays as typed and Save stays on.
-        WriteLog(message + QStringLiteral(":cmdSave_Click:FrmEditNote:") + logDate());
+    // The store makes the line breaks CR LF. An edit that finds no note is
+    // kept for the next login to its exam, and the user told where.
+    const keptnotes::EditSave saved = keptnotes::saveEdit(typedNote(), keptfile::keepFolders(gStartup.gSysDbPath));
+    if (!saved.message.isEmpty()) {
+        WriteLog(saved.message + QStringLiteral(":cmdSave_Click:FrmEditNote:") + logDate());
         if (!programEnding())
-            ShowMessage(message, gLogin.gAppName, OneButton, this);
-        return false;
+            ShowMessage(saved.message, gLogin.gAppName, OneButton, this);
     }
+    // Nothing was stored: the text stays as typed and Save stays on.
+    if (!saved.stored)
+        return false;
     m_storedText = txtNoteContents->toPlainText();
     // The browser's list is not read again as the program ends.
     if (m_refresh && !programEnding())
@@ -167,16 +183,7 @@ void frmEditNote::saveAtProgramEnd()
     const QString text = txtNoteContents->toPlainText();
     if (text == m_storedText)
         return;
-    keptnotes::NoteAtProgramEnd typed;
-    typed.examPath = m_note.examPath.trimmed();
-    typed.examCode = keptnotes::examCodeOfPath(typed.examPath);
-    typed.password = gStartup.gDbPassword;
-    typed.account = UserAccount{gLogin.gUserCode.toInt(), gStartup.gSysConnStr};
-    typed.note.change = KeptNote::Change::Edit;
-    typed.note.noteId = m_note.noteId;
-    typed.note.questCode = m_note.questCode;
-    typed.note.text = text;
-    if (keptnotes::saveAtProgramEnd(typed, keptfile::keepFolders(gStartup.gSysDbPath)))
+    if (keptnotes::saveAtProgramEnd(typedNote(), keptfile::keepFolders(gStartup.gSysDbPath)))
         m_storedText = text;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/ProgramEnd.h"
+#include "notes/KeptNotes.h"
 
 #include <QDialog>
 #include <functional>
@@ -22,11 +23,12 @@ public:
     // What the browser fills before it shows the window.
     struct Note {
         QString nodeText; // the browser's selected node
-        QString examCode; // the exam logged into
+        QString examCode; // the note's exam
         QString examPath; // the note's exam database
         qint64 noteId = 0;
         int questCode = 0;
-        QString text; // as stored
+        int userCode = 0; // whose note it is
+        QString text;     // as stored
     };
     void setNote(const Note& note);
     // Run after every save (the browser refreshes its list).
@@ -56,8 +58,10 @@ private:
     void Form_Load();
     // Unlocks the text for editing.
     void startEditing();
-    // True when the text is stored.
+    // True when the text is stored (saved, or kept for the next login).
     bool save();
+    // The edit as typed, for the note's own exam, row, user and question.
+    keptnotes::TypedNote typedNote() const;
 
     // The note the browser handed over; the save goes to its exam and row,
     // whatever the labels show.

@@ -5,6 +5,7 @@
 #include "foundation/SharedState.h"
 #include "foundation/UiHooks.h"
 #include "foundation/windows/WidgetSkinning.h"
+#include "notes/KeptNotes.h"
 #include "notes/NotesGridModel.h"
 #include "notes/NotesReport.h"
 #include "notes/windows/frmEditNote.h"
@@ -278,10 +279,12 @@ void frmViewNote::grdViewNotes_DblClick()
     const notesbrowser::TreeNode* node = nodeOf(selectedNode());
     frmEditNote::Note note;
     note.nodeText = node ? node->text : QString();
-    note.examCode = gLogin.gExamCode;
     note.examPath = listed.path.trimmed();
+    // The administrator lists other exams than the one logged into.
+    note.examCode = keptnotes::examCodeOfPath(note.examPath);
     note.noteId = listed.noteId;
     note.questCode = listed.questCode;
+    note.userCode = listed.userCode;
     note.text = listed.text;
 
     QPointer<frmEditNote> editor = new frmEditNote(this);

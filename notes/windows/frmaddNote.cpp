@@ -156,7 +156,7 @@ void frmaddNote::saveAtProgramEnd()
     const QString text = txtNoteContents->toPlainText();
     if (text.trimmed().isEmpty())
         return;
-    keptnotes::NoteAtProgramEnd typed;
+    keptnotes::TypedNote typed;
     typed.examCode = gLogin.gExamCode;
     typed.examPath = db::Connection::pathFromConnectionString(m_request.launch.gQuizConnStr);
     typed.password = m_request.launch.gQuizDbPassword;
