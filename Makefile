@@ -32,7 +32,7 @@ SAN_ENV = ASAN_OPTIONS=new_delete_type_mismatch=0:detect_leaks=1:abort_on_error=
           UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1:suppressions=$(CURDIR)/tools/sanitizers/ubsan.supp \
           LD_PRELOAD=$(CURDIR)/$(SAN_BUILD_DIR)/keep-gl-driver.so
 
-.PHONY: all deps configure build test run bench sample clean \
+.PHONY: all deps configure build programs test run bench sample clean \
         configure-sanitized build-sanitized test-sanitized fuzz test-all
 
 all: build
@@ -45,6 +45,10 @@ configure: deps
 
 build: configure
 	@cmake --build $(BUILD_DIR) -j $(JOBS)
+
+# Only what `make run` and `make sample` run: the program and ziduver-mkdata.
+programs: configure
+	@cmake --build $(BUILD_DIR) -j $(JOBS) --target ziduver ziduver-mkdata
 
 $(BUILD_DIR)/runtime:
 	@mkdir -p $@ && chmod 700 $@
@@ -93,13 +97,13 @@ test-all:
 # Lays down the sample installation only when there is none, so a user's
 # data in it survives. The exam window's static pages and scripts hold no
 # user data and are refreshed every time.
-sample: build
+sample: programs
 	@if [ ! -f $(HOME_DIR)/Ziduver.QZR ]; then $(BUILD_DIR)/ziduver-mkdata --home $(HOME_DIR); \
 	else $(BUILD_DIR)/ziduver-mkdata --static-files --home $(HOME_DIR) > /dev/null; fi
 
 run: sample $(BUILD_DIR)/runtime
 	@if [ -z "$$DISPLAY" ] && [ -z "$$WAYLAND_DISPLAY" ]; then \
-	  echo "No display found: run it as  xvfb-run -a -s \"-screen 0 1024x768x24\" make run  (or set DISPLAY); README.md tells how to look at it and stop it."; \
+	  echo "No display found: run it as  xvfb-run -n 99 -s \"-screen 0 1024x768x24 -ac\" make run &  (or set DISPLAY); README.md tells how to look at it and stop it."; \
 	else \
 	  if [ "$$(id -u)" -eq 0 ]; then export QTWEBENGINE_DISABLE_SANDBOX=1; fi; \
 	  XDG_RUNTIME_DIR=$(CURDIR)/$(BUILD_DIR)/runtime $(BUILD_DIR)/ziduver --home $(HOME_DIR); \

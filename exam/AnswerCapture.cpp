@@ -1,6 +1,7 @@
 #include "exam/AnswerCheck.h"
 
 #include "exam/ListAnswer.h"
+#include "foundation/DebugLog.h"
 
 namespace {
 
@@ -16,14 +17,16 @@ bool isEmptyReport(const QString& report)
     return end - begin == 1 && report[begin] == QLatin1Char('~');
 }
 
-// An interactive page hands its list over as JSON; the window keeps it in
-// the recorded form. A report that is no such list is no answer.
+// An interactive page hands its list over as JSON; a list page's script
+// that knows no JSON sends the texts joined by ",". The window keeps the
+// recorded form. A report that is no such list is no answer, and goes to the
+// log so that it leaves a trace.
 QString interactiveAnswer(int interactiveCode, const QString& report)
 {
     switch (interactiveCode) {
     case 1:
     case 3:
-        if (const std::optional<QStringList> items = list_answer::itemsFromReport(report))
+        if (const std::optional<QStringList> items = list_answer::itemsFromAnyReport(report))
             return list_answer::joinItems(*items);
         break;
     case 2:
@@ -33,6 +36,9 @@ QString interactiveAnswer(int interactiveCode, const QString& report)
     default:
         break;
     }
+    WriteLog(QStringLiteral("A report of the question page (interactive kind %1) is no answer and was dropped: ")
+                 .arg(interactiveCode)
+             + logQuoted(report) + QStringLiteral(" : applyPageReport : Date/Time :") + logDateTime());
     return QString();
 }
 

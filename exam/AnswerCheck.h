@@ -43,6 +43,7 @@ bool MatchFillAnswer(const QString& accepted, const QString& answer);
 // "DONE" (any case) are ignored; "~" (trimmed) empties it; an essay (type 2)
 // appends, types 1, 3 and 4 replace; other types ignore the report. An
 // interactive page (type 4) reports its list as JSON (see ListAnswer.h) of
-// the kind `interactiveCode`; PageAnswer takes its recorded form, and a
-// report that is no such list empties it.
+// the kind `interactiveCode`, a list page also as its texts joined by ",";
+// PageAnswer takes its recorded form, and a report that is no such list
+// empties it and is written to the debug log.
 void applyPageReport(QString& pageAnswer, int questType, int interactiveCode, const QString& report);

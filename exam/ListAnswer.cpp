@@ -98,6 +98,24 @@ std::optional<QStringList> itemsFromReport(const QString& report)
     return strings(*array, counted);
 }
 
+std::optional<QStringList> itemsFromAnyReport(const QString& report)
+{
+    if (report.size() > kLargestReport)
+        return std::nullopt;
+    QJsonParseError error{};
+    const QJsonDocument document = QJsonDocument::fromJson(report.toUtf8(), &error);
+    if (error.error == QJsonParseError::NoError) {
+        if (!document.isArray())
+            return std::nullopt;
+        qsizetype counted = 0;
+        return strings(document.array(), counted);
+    }
+    QStringList items = report.split(kItems);
+    if (items.size() > kMostTexts)
+        return std::nullopt;
+    return items;
+}
+
 std::optional<TreeAnswer> treeFromReport(const QString& report)
 {
     const std::optional<QJsonArray> array = reportArray(report);

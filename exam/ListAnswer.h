@@ -36,6 +36,12 @@ std::optional<QStringList> itemsFromReport(const QString& report);
 // A report of the tree page: a JSON array of arrays of strings.
 std::optional<TreeAnswer> treeFromReport(const QString& report);
 
+// A report of a list page in either form a page script may send: the JSON
+// array above, or, from a script that knows no JSON, the texts joined by ","
+// with nothing escaped (a text holding "," reads as two). A report that is a
+// JSON document of another kind, or beyond the bounds, is neither: nothing.
+std::optional<QStringList> itemsFromAnyReport(const QString& report);
+
 // The recorded form of a list: texts joined by ",". No texts give "".
 QString joinItems(const QStringList& items);
 // The texts of a recorded list; "" gives none.

@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QFile>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
@@ -14,28 +15,61 @@
 namespace {
 
 // A logged text may come from an exam or a folder's name: every character
-// that could end the line, or steer a terminal that shows it, is written as
-// a visible escape, so one call is one line.
-QString oneLine(const QString& text)
+// that could end the line, steer a terminal that shows it or turn the line's
+// text around (a control, format or line-separator character) is written as
+// a visible escape, so one call is one line. Quoted: quote marks and
+// backslashes are escaped too, so the text's end is plain to see.
+QString escaped(QStringView text, bool quoted)
 {
     QString line;
     line.reserve(text.size());
-    for (const QChar c : text) {
-        const char16_t u = c.unicode();
-        if (u == '\r')
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        switch (c.unicode()) {
+        case '\r':
             line += QLatin1String("\\r");
-        else if (u == '\n')
+            continue;
+        case '\n':
             line += QLatin1String("\\n");
-        else if (u == '\t')
+            continue;
+        case '\t':
             line += QLatin1String("\\t");
-        else if (u < 0x20 || u == 0x7f)
-            line += QStringLiteral("\\x%1").arg(uint(u), 2, 16, QLatin1Char('0'));
-        else if ((u >= 0x80 && u <= 0x9f) || u == 0x2028 || u == 0x2029)
-            line += QStringLiteral("\\u%1").arg(uint(u), 4, 16, QLatin1Char('0'));
+            continue;
+        case '"':
+        case '\\':
+            if (quoted)
+                line += QLatin1Char('\\');
+            line += c;
+            continue;
+        default:
+            break;
+        }
+        if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            const char32_t code = QChar::surrogateToUcs4(c, text[i + 1]);
+            if (QChar::category(code) == QChar::Other_Format)
+                line += QStringLiteral("\\U%1").arg(quint32(code), 8, 16, QLatin1Char('0'));
+            else
+                line += text.mid(i, 2);
+            ++i;
+            continue;
+        }
+        // A lone surrogate would not survive the log's UTF-8.
+        const QChar::Category category = c.category();
+        if (c.unicode() < 0x80 && category == QChar::Other_Control)
+            line += QStringLiteral("\\x%1").arg(uint(c.unicode()), 2, 16, QLatin1Char('0'));
+        else if (category == QChar::Other_Control || category == QChar::Other_Format
+                 || category == QChar::Other_Surrogate || category == QChar::Separator_Line
+                 || category == QChar::Separator_Paragraph)
+            line += QStringLiteral("\\u%1").arg(uint(c.unicode()), 4, 16, QLatin1Char('0'));
         else
             line += c;
     }
     return line;
+}
+
+QString oneLine(const QString& text)
+{
+    return escaped(text, false);
 }
 
 void writeStandardError(const QString& line)
@@ -84,6 +118,17 @@ void WriteLogAndStandardError(const QString& text)
     const QString line = oneLine(text);
     appendToLog(line);
     writeStandardError(line);
+}
+
+QString logQuoted(const QString& text, qsizetype most)
+{
+    qsizetype shown = std::min(text.size(), std::max<qsizetype>(most, 0));
+    if (shown > 0 && shown < text.size() && text[shown - 1].isHighSurrogate())
+        --shown;
+    QString quoted = QLatin1Char('"') + escaped(QStringView(text).left(shown), true) + QLatin1Char('"');
+    if (shown < text.size())
+        quoted += QStringLiteral(" (cut; %1 characters in all)").arg(text.size());
+    return quoted;
 }
 
 QString logDate()

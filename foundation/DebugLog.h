@@ -15,6 +15,12 @@ void WriteLog(const QString& text);
 // the user loses (answers or a note that could be neither written nor kept).
 void WriteLogAndStandardError(const QString& text);
 
+// A text from outside (a page's report) as one log line can hold it: in
+// double quotes, each control or format character, line separator, quote
+// and backslash written as an escape ("\n", "\u202e"), and at most `most`
+// characters of it, the whole length said when it is cut.
+QString logQuoted(const QString& text, qsizetype most = 300);
+
 // The date as debug lines write it ("dd/mm/yyyy").
 QString logDate();
 // The date and time as debug lines write it.

@@ -366,4 +366,7 @@
     moveSelected(1);
     reportIfChanged(false);
   };
+
+  // Set up: the window judges no answer of a page whose script did not say so.
+  document.dispatchEvent(new CustomEvent('ziduver-script-ready', { detail: 'interactive.js' }));
 })();

@@ -267,4 +267,7 @@
     draw(chosen.node, -1);
     reportIfChanged();
   };
+
+  // Set up: the window judges no answer of a page whose script did not say so.
+  document.dispatchEvent(new CustomEvent('ziduver-script-ready', { detail: 'new.js' }));
 })();

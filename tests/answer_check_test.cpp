@@ -1,7 +1,10 @@
 #include "exam/AnswerCheck.h"
+#include "exam/ListAnswer.h"
 #include "exam/QuestionList.h"
 #include "foundation/ExamBank.h"
+#include "tests/support/DebugLogFile.h"
 #include "tests/support/ExamBankFixture.h"
+#include "tests/support/TempHome.h"
 
 #include <gtest/gtest.h>
 #include <optional>
@@ -523,6 +526,7 @@ TEST(MatchFillAnswer, OneAlternativeOccursIgnoringCaseAndOuterBlanks)
 
 TEST(AnswerCapture, ReportsReplaceOrExtendTheAnswer)
 {
+    TempHome home; // the log of the reports that are no answer
     const struct {
         int type;
         QString start;
@@ -539,11 +543,11 @@ TEST(AnswerCapture, ReportsReplaceOrExtendTheAnswer)
         // Interactive pages hand over JSON; the window keeps the recorded form.
         {4, "", {R"(["A","B"])", R"(["B","A"])"}, "B,A"},
         {4, "", {R"(["x,y","z"])"}, "x\\,y,z"},
-        {4, "A", {"A,B"}, ""},            // no JSON: no answer
-        {4, "A", {R"(["A",1])"}, ""},     // a number is no text
-        {4, "A", {R"(["A"] x)"}, ""},     // nothing may follow
-        {4, "A", {R"({"a":"b"})"}, ""},   // no array
-        {4, "A", {R"([["A"]])"}, ""},     // a tree's form on a list page
+        {4, "A", {"A,B"}, "A,B"},               // no JSON: the texts joined by ","
+        {4, "A", {R"(["A",1])"}, ""},           // a number is no text
+        {4, "A", {R"(["A"] x)"}, R"(["A"] x)"}, // no JSON document: one text
+        {4, "A", {R"({"a":"b"})"}, ""},         // no array
+        {4, "A", {R"([["A"]])"}, ""},           // a tree's form on a list page
         {4, "A", {"[]"}, ""},
         {1, "", {"1,", "1,3,"}, "1,3,"},
         {3, "", {" a | b |"}, " a | b |"}, // stored untrimmed
@@ -576,6 +580,70 @@ TEST(AnswerCapture, ReportsReplaceOrExtendTheAnswer)
         applyPageReport(pageAnswer, 4, 2, c.report);
         EXPECT_EQ(pageAnswer, c.answer) << show(c.report);
     }
+}
+
+// A list page's script that knows no JSON (an installation's own) sends the
+// texts joined by "," with nothing escaped, as the list pages always did: an
+// ordered list and a select-and-place page alike record them. A report in
+// neither form is no answer and leaves its trace in the log, its control
+// characters written as escapes, so no forged line and no raw byte reaches it.
+TEST(AnswerCapture, AListReportJoinedByCommasIsRecordedAndOneInNeitherFormIsLogged)
+{
+    TempHome home; // the debug log's folder
+    const struct {
+        QString report;
+        QString recorded;
+    } joined[] = {
+        {"First,Second,Third", "First,Second,Third"},
+        {"Only", "Only"},
+        {"42", "42"},                                  // no JSON document at all
+        {R"(C:\dir,ends in\)", R"(C:\dir,ends in\\)"}, // a backslash before nothing is doubled
+        {"a, b ,c", "a, b ,c"},                        // blanks belong to the texts
+        {"[x,y]", "[x,y]"},                            // brackets are text too
+        {QString::fromUtf8("caf\u00e9,\u00fcber"), QString::fromUtf8("caf\u00e9,\u00fcber")},
+    };
+    for (int kind : {1, 3}) {
+        for (const auto& c : joined) {
+            QString answer = QStringLiteral("earlier");
+            applyPageReport(answer, 4, kind, c.report);
+            EXPECT_EQ(answer, c.recorded) << "kind " << kind << ": " << show(c.report);
+            // What is recorded splits back into the texts sent.
+            EXPECT_EQ(list_answer::splitItems(answer), c.report.split(QLatin1Char(','))) << show(c.report);
+        }
+    }
+    EXPECT_TRUE(debugLogLines().isEmpty()) << readDebugLog().toStdString();
+
+    // A JSON object, not a list: a line break and a direction mark in it.
+    const QString forged = QStringLiteral("{\"a\":\r\n\"01/01/2000 forged line\u202e\"}");
+    const struct {
+        int kind;
+        QString report;
+    } neither[] = {
+        {1, forged},
+        {3, R"(["A",["B"]])"},
+        {1, R"([["A","B"]])"},
+        {3, QStringLiteral("\x07\r\nforged,") + QString(list_answer::kLargestReport, QLatin1Char('x'))},
+        {2, "Fruit#Apple,Tools#Saw"}, // the tree page sends JSON only
+        {7, R"(["A"])"},
+    };
+    for (const auto& c : neither) {
+        removeDebugLog();
+        QString answer = QStringLiteral("earlier");
+        applyPageReport(answer, 4, c.kind, c.report);
+        EXPECT_EQ(answer, QString()) << show(c.report.left(80));
+        const QStringList lines = debugLogLines();
+        ASSERT_EQ(lines.size(), 1) << show(c.report.left(80)) << ": " << readDebugLog().left(400).toStdString();
+        EXPECT_TRUE(lines[0].contains(QStringLiteral("(interactive kind %1)").arg(c.kind))) << lines[0].toStdString();
+        EXPECT_LT(lines[0].size(), 1000) << "a long report is cut";
+        for (const QChar ch : lines[0])
+            EXPECT_FALSE(ch.category() == QChar::Other_Control || ch.category() == QChar::Other_Format)
+                << "raw character " << int(ch.unicode()) << " in the log";
+    }
+    removeDebugLog();
+    QString answer;
+    applyPageReport(answer, 4, 1, forged);
+    EXPECT_TRUE(readDebugLog().contains(QStringLiteral(R"("{\"a\":\r\n\"01/01/2000 forged line\u202e\"}")")))
+        << readDebugLog().toStdString();
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "platform/browser/BrowserPage.h"
 #include "platform/browser/BrowserView.h"
 #include "platform/browser/ScriptWait.h"
+#include "platform/browser/StatusChannel.h"
 #include "platform/pages/PageAddress.h"
 #include "tests/support/TempHome.h"
 #include "tests/support/UserClick.h"
@@ -85,6 +86,34 @@ TEST_F(BrowserViewTest, StatusAssignmentsReachCppFromPageAndFrames)
     // Each frame's reports keep their order.
     EXPECT_LT(reports.indexOf("via parent"), reports.indexOf("srcdoc"));
     EXPECT_EQ(view->runScript("window.status").toString(), "via parent");
+}
+
+// A script that has set itself up says so by an event on its document, in
+// the page or in a frame; the names arrive with the flush, never as a
+// report, and a page written over starts with none.
+TEST_F(BrowserViewTest, ScriptsSayTheyAreReadyFromPageAndFramesAndANewPageStartsWithNone)
+{
+    const QString ready = QStringLiteral("document.dispatchEvent(new CustomEvent('%1', { detail: '%2' }));");
+    home.write(
+        "frame.html",
+        ("<html><body><script>" + ready.arg(kScriptReadyEvent, "frame.js") + "</script></body></html>").toUtf8());
+    view->writeHtml("<html><head><script>" + ready.arg(kScriptReadyEvent, "page.js")
+                        + "</script></head><body><iframe src='frame.html'></iframe>"
+                          "<script>throw new Error('stops here');"
+                        + ready.arg(kScriptReadyEvent, "never.js") + "</script></body></html>",
+                    base());
+    ASSERT_TRUE(view->waitForLoad(kWait));
+    ASSERT_TRUE(view->flushStatus(kWait));
+    QStringList names = view->readyScripts();
+    names.sort();
+    EXPECT_EQ(names, (QStringList{"frame.js", "page.js"}));
+    EXPECT_TRUE(reports.isEmpty()) << reports.join(" / ").toStdString();
+
+    view->writeHtml("<html><body>plain</body></html>", base());
+    EXPECT_TRUE(view->readyScripts().isEmpty());
+    ASSERT_TRUE(view->waitForLoad(kWait));
+    ASSERT_TRUE(view->flushStatus(kWait));
+    EXPECT_TRUE(view->readyScripts().isEmpty());
 }
 
 TEST_F(BrowserViewTest, BurstArrivesCompleteInOrderAndOnceAcrossFlush)

@@ -11,8 +11,10 @@
 #include "tests/support/ExamBankFixture.h"
 #include "tests/support/ExamLaunchRecord.h"
 #include "tests/support/RecordingUiHooks.h"
+#include "tests/support/TempHome.h"
 #include "tests/support/XKeyboard.h"
 #include "tests/x11_main/XvfbTestMain.h"
+#include "tools/mkdata/SampleInstallation.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -41,6 +43,8 @@ protected:
         if (!keyboard.available())
             GTEST_SKIP() << "the X test extension's libraries (libX11, libXtst) are missing";
         installUiHooks(&hooks);
+        // The question pages' scripts, without which no answer is checked.
+        writeStaticPageFiles(home.path());
         ReturnToMainWindowLink::wire([this] { ++returns; });
         ResultWindowLink::wire([this](const ExamSession&, QWidget*) { ++results; });
         bank.category(1, {}, true).questions(1, 3, 1);
@@ -77,6 +81,7 @@ protected:
         return w;
     }
 
+    TempHome home;
     RecordingUiHooks hooks;
     ExamBankFixture bank;
     XKeyboard keyboard;

@@ -164,6 +164,89 @@ TEST_F(ServedFilesTest, OnlyBoundedRegularFilesAreReadAndNothingWaits)
     EXPECT_FALSE(watchdog.fired()) << "a FIFO was opened in a way that waits";
 }
 
+// Wherever the exam lies, the program's own files are the program's: an
+// exam in a folder above the program folder (the user's home, the program
+// folder in it) serves the program's scripts and pages as the program's,
+// never as its own (refused or stripped), and takes nothing of the
+// program's Data or of a folder the program writes its pages in.
+TEST(ServedFilesLayout, TheProgramsFilesStayTheProgramsWhereverTheExamLies)
+{
+    QTemporaryDir up;
+    ASSERT_TRUE(up.isValid());
+    const QString root = up.path() + QLatin1Char('/');
+    for (const char* name :
+         {"home/interactive.js", "home/new.js", "home/main.html", "home/left.htm", "home/PrintQuestions.html",
+          "home/Data/Other/Scenario/theirs.htm", "home/Data/Mine/images/mine.png", "home/Data/Mine/own.js", "x.qzr",
+          "images/pic.png", "Scenario/s.htm", "own.js", "exams/images/b.png", "exams/own.js", "pages/page-1.html"}) {
+        const QString path = root + QLatin1String(name);
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(path).path()));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("content");
+    }
+    ASSERT_TRUE(QFile::link(root + "home", root + "linkhome"));
+    ASSERT_TRUE(QFile::link(root + "home/Data/Other/Scenario", root + "sneaky"));
+
+    // Where the exam lies, relative to the folder holding the program folder
+    // "home": above it, beside it, in its Data, and the program folder itself
+    // (which is never an exam's folder).
+    const char* const layouts[] = {"", "exams", "home/Data/Mine", "home"};
+    // Per layout, what a page gets: P the program's file, E the exam's,
+    // - nothing; for the program's own load (the last column) V a private file.
+    const struct {
+        const char* asked;
+        const char* page;    // one letter per layout
+        const char* program; // the same for the program's own load
+    } cases[] = {
+        {"home/interactive.js", "PPPP", "PPPP"},
+        {"HOME/Interactive.JS", "PPPP", "PPPP"},
+        {"home/new.js", "PPPP", "PPPP"},
+        {"home/main.html", "PPPP", "PPPP"},
+        {"home/left.htm", "PPPP", "PPPP"},
+        {"linkhome/interactive.js", "P---", "P---"},
+        {"home/PrintQuestions.html", "----", "VVVV"},
+        {"home/Data/Other/Scenario/theirs.htm", "----", "----"},
+        {"sneaky/theirs.htm", "----", "----"},
+        {"home/Data/Mine/images/mine.png", "--E-", "--E-"},
+        {"home/Data/Mine/own.js", "----", "----"},
+        {"images/pic.png", "E---", "E---"},
+        {"Scenario/s.htm", "E---", "E---"},
+        {"own.js", "----", "----"},
+        {"exams/images/b.png", "EE--", "EE--"},
+        {"exams/own.js", "----", "----"},
+        {"pages/page-1.html", "----", "VVVV"},
+    };
+    const auto letter = [](const ServedFiles::Found& found) {
+        if (!found)
+            return '-';
+        switch (found.origin) {
+        case ServedFiles::Origin::Program:
+            return 'P';
+        case ServedFiles::Origin::Exam:
+            return 'E';
+        case ServedFiles::Origin::Private:
+            return 'V';
+        }
+        return '?';
+    };
+    for (int l = 0; l < 4; ++l) {
+        ServedFiles files;
+        files.setProgramFolder(root + "home");
+        files.addPrivateFile(root + "home/PrintQuestions.html");
+        files.addPrivateFolder(root + "pages");
+        files.setExamFolder(root + layouts[l]);
+        for (const auto& c : cases) {
+            const QUrl address = page_address::forFile(root + QLatin1String(c.asked));
+            EXPECT_EQ(letter(files.find(address, false)), c.page[l]) << c.asked << " with the exam in /" << layouts[l];
+            EXPECT_EQ(letter(files.find(address, true)), c.program[l])
+                << c.asked << " loaded by the program, the exam in /" << layouts[l];
+        }
+        // A file is served by its real path, however it was asked for.
+        const ServedFiles::Found script = files.find(page_address::forFile(root + "HOME/Interactive.JS"), false);
+        EXPECT_EQ(script.path, QFileInfo(root + "home/interactive.js").canonicalFilePath()) << layouts[l];
+    }
+}
+
 TEST(PageAddress, AFileAndItsAddressMapBothWays)
 {
     const QString path = QStringLiteral("/tmp/a folder/\u00e9t\u00e9 #1/q?.html");

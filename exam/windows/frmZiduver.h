@@ -12,6 +12,7 @@
 #include <array>
 #include <exception>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -31,6 +32,7 @@ struct NavigationMove;
 class BrowserView;
 class TickSource;
 class WidgetExamHelp;
+struct PageScript;
 class QWindow;
 template <typename Window> class DefaultInstance;
 
@@ -210,6 +212,14 @@ private:
     // command that asked stops (the check was refused or failed, or the
     // exam ended during it).
     bool recordAnswerOnScreen(bool* right = nullptr);
+    // Whether the answer script of the page on screen came. A script there
+    // now: the question is shown anew with what the user gave on its
+    // controls, which is then judged (a list or tree page is answered
+    // again). Else it says so, naming the file, and the page stays.
+    bool pageScriptCame();
+    // The file the page on screen lacks (its script, or the tree's frame
+    // page), when the page answers in time.
+    std::optional<QString> missingPageFileOnScreen(const PageScript& script);
     QString examDatabasePath() const;
     // A message about the program's own failure: the clock holds while it is open.
     void showFailure(const QString& text);

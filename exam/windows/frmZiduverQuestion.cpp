@@ -1,5 +1,6 @@
 #include "exam/windows/frmZiduverParts.h"
 
+#include "exam/PageScripts.h"
 #include "platform/pages/ServedFiles.h"
 
 void frmZiduver::ShowQuestion(int questCode, int choiceOrder, bool showRightAnswers)
@@ -226,9 +227,12 @@ frmZiduver::CheckRun frmZiduver::CheckAnswer(bool& right)
     }
     // Every report the page made so far, the one of a box that still has
     // the focus included, is in PageAnswer before it is judged.
-    if (!www1->waitForLoad() || !www1->flushStatus())
+    const bool loaded = www1->waitForLoad();
+    if (!loaded || !www1->flushStatus())
         WriteLog(QStringLiteral("The question page did not answer in time : CheckAnswer : frmZiduver : Date/Time :")
                  + logDateTime());
+    if (loaded && !pageScriptCame())
+        return result = CheckRun::Failed;
 
     // Another exam copied over the file in place would judge the answer by
     // its own keys: nothing is judged, and no command that needs the answer
@@ -281,6 +285,61 @@ frmZiduver::CheckRun frmZiduver::CheckAnswer(bool& right)
         return result;
     }
     return result = CheckRun::Judged;
+}
+
+std::optional<QString> frmZiduver::missingPageFileOnScreen(const PageScript& script)
+{
+    if (www1->readyScripts().contains(script.readyName))
+        return std::nullopt;
+    // A script of the installation's own may never say it is ready: its
+    // page is served when the handlers its controls call are there.
+    bool arrived = false;
+    const QString probe = www1->runScript(pageScriptProbe(script), 2000, &arrived).toString();
+    if (!arrived) {
+        WriteLog(QStringLiteral("The question page did not answer in time : CheckAnswer : frmZiduver : Date/Time :")
+                 + logDateTime());
+        return std::nullopt;
+    }
+    return missingPageFile(script, www1->readyScripts(), probe);
+}
+
+bool frmZiduver::pageScriptCame()
+{
+    const std::optional<PageScript> script = pageScriptFor(session.gQuestType, session.gInteractiveCode, pageFolder());
+    if (!script)
+        return true;
+    const std::optional<QString> missing = missingPageFileOnScreen(*script);
+    if (!missing)
+        return true;
+    const QString what = QStringLiteral("The answer could not be checked.");
+    const PageFileState state = pageFileState(*missing, servedPageFiles());
+    QString text = pageScriptProblemText(what, *script, *missing, state);
+    if (state == PageFileState::Usable && !programEnding()) {
+        // Put back since the page was shown (or broken): the page shown
+        // anew gets it, and shows again what the user gave on its choices
+        // and text boxes, which its script then reports. A list or tree
+        // page moved nothing without its script: it is answered again.
+        const QString given =
+            script->controlsHoldTheAnswer ? www1->runScript(pageControlsCapture()).toString() : QString();
+        www1->forgetLoadedFiles();
+        showRow(session.gQuestCode);
+        const bool loaded = www1->waitForLoad();
+        if (loaded) {
+            if (const QString restore = pageControlsRestore(given); !restore.isEmpty())
+                www1->runScript(restore);
+            www1->flushStatus();
+        }
+        if (!loaded || !missingPageFileOnScreen(*script)) {
+            if (loaded && script->controlsHoldTheAnswer)
+                return true;
+            text = pageShownAgainText(what, *script, *missing);
+        }
+    }
+    WriteLog(QString(text).replace(QStringLiteral("\r\n"), QStringLiteral(" "))
+             + QStringLiteral(" : CheckAnswer : frmZiduver : Date/Time :") + logDateTime());
+    if (!programEnding())
+        showFailure(text);
+    return false;
 }
 
 void frmZiduver::showRow(int questCode, bool showRightAnswers)

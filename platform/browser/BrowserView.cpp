@@ -20,6 +20,7 @@
 #include <QVBoxLayout>
 #include <QWebEngineHistory>
 #include <QWebEngineLoadingInfo>
+#include <QWebEngineProfile>
 #include <QWebEngineScript>
 #include <QWebEngineView>
 
@@ -345,4 +346,14 @@ QVariant BrowserView::runScript(const QString& script, int timeoutMs, bool* arri
 bool BrowserView::flushStatus(int timeoutMs)
 {
     return m_channel->flush(timeoutMs);
+}
+
+void BrowserView::forgetLoadedFiles()
+{
+    m_page->profile()->clearHttpCache();
+}
+
+QStringList BrowserView::readyScripts() const
+{
+    return m_channel->readyScripts();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 #include <QVariant>
 #include <QWidget>
@@ -72,6 +73,13 @@ public:
     // report of a text box that still has the focus. Call before every
     // answer check. False when the page did not answer in time.
     bool flushStatus(int timeoutMs = 2000);
+    // The engine keeps the scripts and pictures pages loaded and gives them
+    // to later pages of the same address: the next page reads its files
+    // anew (a script replaced on the disk since).
+    void forgetLoadedFiles();
+    // The scripts of the page shown that said they are ready (see
+    // StatusChannel); complete after flushStatus().
+    QStringList readyScripts() const;
 
     // Receives every link the user clicks in any view, with the view.
     using LinkHandler = std::function<void(const QUrl& url, QWidget* view)>;

@@ -21,7 +21,7 @@ const QString kScriptName = QStringLiteral("ziduver-status-channel");
 const char* const kChannelScript = R"JS(
 (function () {
   'use strict';
-  var KEY = '__ziduverStatus', PREFIX = @PREFIX@, GEN = @GEN@;
+  var KEY = '__ziduverStatus', PREFIX = @PREFIX@, GEN = @GEN@, READY_EVENT = @READY@;
   if (Object.prototype.hasOwnProperty.call(window, KEY)) return;
 
   function reachableTop() {
@@ -45,16 +45,21 @@ const char* const kChannelScript = R"JS(
   }
 
   var queue = [];
+  var ready = [];
   var channel = {
     gen: GEN,
     push: function (text) {
       queue.push(text);
       if (queue.length === 1) console.log(PREFIX + 'N' + GEN);
     },
+    scriptReady: function (name) {
+      ready.push(name);
+      console.log(PREFIX + 'N' + GEN);
+    },
     take: function () {
       var q = queue;
       queue = [];
-      return JSON.stringify({ g: GEN, r: q });
+      return JSON.stringify({ g: GEN, r: q, s: ready });
     },
     flush: function () {
       blurFrame(window);
@@ -74,6 +79,13 @@ const char* const kChannelScript = R"JS(
       if (hub) hub.push(last);
       else console.log(PREFIX + 'T' + GEN + ':' + last);
     }
+  });
+  // A page's own script says it has set itself up; the frames' scripts say
+  // it through the top document.
+  document.addEventListener(READY_EVENT, function (e) {
+    var name = String(e.detail);
+    if (hub) hub.scriptReady(name);
+    else console.log(PREFIX + 'R' + GEN + ':' + name);
   });
   window.addEventListener('message', function (e) {
     if (e.data === PREFIX + 'blur') blurFrame(window);
@@ -99,6 +111,7 @@ void StatusChannel::beginPage()
     ++m_generation;
     m_stillShown = -1;
     m_newDocumentSeen = false;
+    m_readyScripts.clear();
     installScript();
 }
 
@@ -139,6 +152,7 @@ void StatusChannel::installScript()
     QString source = QString::fromUtf8(kChannelScript);
     source.replace(QStringLiteral("@PREFIX@"), jsStringLiteral(kPrefix));
     source.replace(QStringLiteral("@GEN@"), QString::number(m_generation));
+    source.replace(QStringLiteral("@READY@"), jsStringLiteral(QString::fromLatin1(kScriptReadyEvent)));
 
     QWebEngineScript script;
     script.setName(kScriptName);
@@ -169,10 +183,14 @@ void StatusChannel::onConsoleMessage(const QString& message)
     } else if (message.startsWith(QLatin1Char('N'))) {
         if (accepted(message.mid(1).toInt()))
             readQueue();
-    } else if (message.startsWith(QLatin1Char('T'))) {
+    } else if (message.startsWith(QLatin1Char('T')) || message.startsWith(QLatin1Char('R'))) {
         const qsizetype colon = message.indexOf(QLatin1Char(':'));
-        if (colon > 1 && accepted(message.mid(1, colon - 1).toInt()))
+        if (colon <= 1 || !accepted(message.mid(1, colon - 1).toInt()))
+            return;
+        if (message.startsWith(QLatin1Char('T')))
             emit statusText(message.mid(colon + 1));
+        else if (!m_readyScripts.contains(message.mid(colon + 1)))
+            m_readyScripts << message.mid(colon + 1);
     }
 }
 
@@ -204,6 +222,9 @@ void StatusChannel::deliver(const QVariant& result)
     const QJsonObject taken = QJsonDocument::fromJson(json.toUtf8()).object();
     if (!accepted(taken.value(QLatin1String("g")).toInt(-1)))
         return;
+    for (const QJsonValue& name : taken.value(QLatin1String("s")).toArray())
+        if (!m_readyScripts.contains(name.toString()))
+            m_readyScripts << name.toString();
     const QJsonArray reports = taken.value(QLatin1String("r")).toArray();
     const int generation = m_generation;
     QPointer<StatusChannel> self(this);

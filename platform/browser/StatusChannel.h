@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 class BrowserPage;
@@ -21,6 +22,14 @@ class BrowserPage;
 // document for good, so when a load ends without the new document having
 // announced itself, the generation of the document still shown is accepted
 // again.
+//
+// A page's script that has set itself up says so by dispatching the event
+// kScriptReadyEvent on its document, its name as the detail:
+//   document.dispatchEvent(new CustomEvent('ziduver-script-ready', {detail: 'x.js'}))
+// The names of the document shown (its frames' included) arrive with its
+// reports; a script that never ran, or stopped before, is not among them.
+inline constexpr char kScriptReadyEvent[] = "ziduver-script-ready";
+
 class StatusChannel : public QObject {
     Q_OBJECT
 public:
@@ -40,6 +49,10 @@ public:
     // reports still arrive later then.
     bool flush(int timeoutMs);
 
+    // The scripts of the document shown that said they are ready, as far as
+    // its reports have arrived (flush() brings them all).
+    const QStringList& readyScripts() const { return m_readyScripts; }
+
     // Script expression that is true once the document of the last request
     // has finished loading.
     QString currentPageLoadedCheck() const;
@@ -58,4 +71,5 @@ private:
     int m_generation = 0;
     int m_stillShown = -1; // generation of a document a request left in place
     bool m_newDocumentSeen = false;
+    QStringList m_readyScripts;
 };

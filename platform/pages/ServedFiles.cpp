@@ -151,6 +151,27 @@ bool ServedFiles::insideProgramData(const QString& real) const
         && relative.section(QLatin1Char('/'), 0, 0).compare(QLatin1String("Data"), Qt::CaseInsensitive) == 0;
 }
 
+ServedFiles::Origin ServedFiles::ownerOf(const QString& real) const
+{
+    // The deepest folder that holds the file owns it: an exam in a folder
+    // above the program folder (the user's home) holds none of the
+    // program's files, nor the pages a window wrote in a folder of its own,
+    // while an exam in the program's Data holds its own files.
+    Origin owner = Origin::Program;
+    qsizetype depth = -1;
+    const auto consider = [&](const Folder& folder, Origin origin) {
+        if (below(real, folder.canonical) && folder.canonical.size() > depth) {
+            owner = origin;
+            depth = folder.canonical.size();
+        }
+    };
+    consider(m_exam, Origin::Exam);
+    consider(m_program, Origin::Program);
+    for (const Folder& folder : m_private)
+        consider(folder, Origin::Private);
+    return owner;
+}
+
 ServedFiles::Found ServedFiles::find(const QUrl& address, bool programLoad) const
 {
     const QString asked = page_address::localPath(address);
@@ -167,13 +188,19 @@ ServedFiles::Found ServedFiles::find(const QUrl& address, bool programLoad) cons
     if (real.isEmpty())
         real = realFileBelow(m_program, asked);
     if (!real.isEmpty()) {
-        // The exam in use: strangers' files wherever it lies, of which only
-        // pages and pictures are served.
-        if (below(real, m_exam.canonical)) {
+        switch (ownerOf(real)) {
+        case Origin::Exam: {
+            // The exam in use: strangers' files wherever it lies, of which
+            // only pages and pictures are served.
             const QByteArray type = contentType(real);
             if (type == "text/javascript" || type == "text/css")
                 return {};
             return {real, Origin::Exam};
+        }
+        case Origin::Private:
+            return programLoad ? Found{real, Origin::Private} : Found{};
+        case Origin::Program:
+            break;
         }
         // Another exam's files, and pages a window wrote for itself, are no
         // page's to load.

@@ -21,7 +21,9 @@ class QTemporaryDir;
 //   served only to a load the program itself started, never to a page; the
 //   frames a frame page of the program loads are named one by one.
 // Every file is found by its real path (symbolic links resolved), which must
-// lie inside the folder it was asked through. Databases, the settings, the
+// lie inside the folder it was asked through. A file inside two of these
+// folders is the deeper one's: an exam in a folder above the program folder
+// serves no file of the program's as its own. Databases, the settings, the
 // log and any other kind of file are never served.
 class ServedFiles {
 public:
@@ -74,6 +76,9 @@ private:
     // The real file below the folder that the asked path names, or "".
     static QString realFileBelow(const Folder& folder, const QString& asked);
     bool insideProgramData(const QString& real) const;
+    // Whose the real file is, by the deepest served folder that holds it
+    // (the program's when none does).
+    Origin ownerOf(const QString& real) const;
 
     Folder m_program;
     Folder m_exam;
