@@ -200,10 +200,14 @@ QString treeFramePage(const QString& pagesFolder)
     return QDir(pagesFolder).filePath(QStringLiteral("main.html"));
 }
 
-bool writeTreePages(const QString& pagesFolder, const QString& programFolder, const BuiltPage& page, QString* problem)
+bool writeTreePages(const QString& pagesFolder, const QString& programFolder, const BuiltPage& page, QString* problem,
+                    bool* framePageUnread)
 {
     QByteArray framePage;
-    if (!readFramePage(programFolder, framePage, problem))
+    const bool read = readFramePage(programFolder, framePage, problem);
+    if (framePageUnread)
+        *framePageUnread = !read;
+    if (!read)
         return false;
     // The frames' scripts (new.js) and every other relative address are the
     // program folder's, as if the pages lay there.

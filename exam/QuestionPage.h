@@ -42,8 +42,9 @@ BuiltPage buildQuestionPage(ExamBank& bank, const PageInputs& inputs);
 // relative addresses resolving in programFolder) and the frame page that
 // shows them, a copy of programFolder's main.html; each whole or not at all.
 // False when a page cannot be read or written, with the message that says
-// so in problem.
+// so in problem; framePageUnread tells when it was the program folder's
+// frame page that could not be read.
 bool writeTreePages(const QString& pagesFolder, const QString& programFolder, const BuiltPage& page,
-                    QString* problem = nullptr);
+                    QString* problem = nullptr, bool* framePageUnread = nullptr);
 // The frame page to show once they are written.
 QString treeFramePage(const QString& pagesFolder);

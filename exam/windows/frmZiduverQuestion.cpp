@@ -67,8 +67,17 @@ void frmZiduver::ShowQuestion(int questCode, int choiceOrder, bool showRightAnsw
         // folder, which other users may write.
         const QString pages = servedPageFiles().ownFolder();
         QString problem;
-        if (!writeTreePages(pages, inputs.programFolder, built, &problem)) {
+        bool framePageUnread = false;
+        if (!writeTreePages(pages, inputs.programFolder, built, &problem, &framePageUnread)) {
             showQuestionError(problem);
+            if (framePageUnread) {
+                // The question is there, the program's frame page is not:
+                // the check at the next command names the file, and shows
+                // the question again once it is back.
+                session.gQuestType = head->type;
+                session.PageAnswer = built.pageAnswer;
+                session.gRightAnswer = built.rightAnswer;
+            }
             return;
         }
         for (const char* frame : {"left.htm", "Question.htm"})
