@@ -91,10 +91,10 @@ public:
     // through the connection, closing it folds no log into the file, and no
     // -journal, -wal or -shm is made; one beside it that is not a regular file
     // refuses the file. A write-ahead-log database without its -wal and -shm
-    // is read with the file to itself while the connection is open (one the
-    // program cannot write, as it stands; with a -wal, it is refused). A file
-    // left half written (a hot journal) cannot be read so: see
-    // leftHalfWritten.
+    // both there is read with the file to itself while the connection is
+    // open; one the program cannot write is read as it stands when no -wal
+    // lies beside it, and refused when one does. A file left half written (a
+    // hot journal) cannot be read so: see leftHalfWritten.
     static Connection openToLook(const QString& path);
     // Creates a new database file (or opens an existing one) for writing.
     static Connection create(const QString& path);
