@@ -45,7 +45,9 @@ BrowsedExam checkBrowsedExam(SystemDatabase& system, const QString& path, const 
     }
     std::optional<ExamBank::ExamIdentity> identity;
     try {
-        db::Connection exam = db::Connection::openFile(path);
+        // Looked at only: a file the administrator does not attach is left
+        // as it was.
+        db::Connection exam = db::Connection::openToLook(path);
         identity = ExamBank(exam).examIdentity();
     } catch (const std::exception& error) {
         result.problem =

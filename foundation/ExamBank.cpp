@@ -1,11 +1,8 @@
 #include "foundation/ExamBank.h"
 
 #include "foundation/FileStamp.h"
-#include "foundation/KnownExamFiles.h"
+#include "foundation/KnownQuestionReads.h"
 #include "platform/db/Connection.h"
-
-#include <QDataStream>
-#include <QIODevice>
 
 #include <algorithm>
 #include <cmath>
@@ -335,168 +332,12 @@ std::vector<ExamBank::PoolQuestion> ExamBank::categoryPool(const QVariant& categ
     return pool;
 }
 
-namespace {
-
-// What was read of the questions of the one file read last: the pool codes
-// per category and the count of the bank, with the file's stamp when they
-// were read; `stored` when the user's store holds them as they are.
-struct KeptQuestionReads {
-    std::optional<FileStamp> stamp;
-    std::vector<std::pair<QVariant, ExamBank::PoolCodes>> categories;
-    std::optional<int> questionCount;
-    bool stored = false;
-};
-
-KeptQuestionReads& keptQuestionReads()
-{
-    static KeptQuestionReads kept;
-    return kept;
-}
-
-// The reads kept for the file at this stamp: those of any other are dropped.
-KeptQuestionReads& keptAt(const FileStamp& stamp)
-{
-    KeptQuestionReads& kept = keptQuestionReads();
-    if (kept.stamp != stamp)
-        kept = KeptQuestionReads{stamp, {}, std::nullopt, false};
-    kept.stored = false;
-    return kept;
-}
-
-// The reads as the store keeps them. A category code is kept as the
-// category row holds it: a whole number, a real or a text (a NULL code
-// matches no question, and is read each time).
-constexpr quint32 kReadsMagic = 0x5a4b5152;
-enum : quint8 { kWhole = 1, kReal = 2, kText = 3 };
-
-QByteArray encodedReads(const KeptQuestionReads& kept)
-{
-    QByteArray bytes;
-    QDataStream out(&bytes, QIODevice::WriteOnly);
-    out.setVersion(QDataStream::Qt_6_4);
-    out << kReadsMagic << bool(kept.questionCount) << qint32(kept.questionCount.value_or(0));
-    quint32 categories = 0;
-    for (const auto& [category, codes] : kept.categories)
-        categories += category.typeId() == QMetaType::LongLong || category.typeId() == QMetaType::Double
-            || category.typeId() == QMetaType::QString;
-    out << categories;
-    for (const auto& [category, codes] : kept.categories) {
-        if (category.typeId() == QMetaType::LongLong)
-            out << quint8(kWhole) << category.toLongLong();
-        else if (category.typeId() == QMetaType::Double)
-            out << quint8(kReal) << category.toDouble();
-        else if (category.typeId() == QMetaType::QString)
-            out << quint8(kText) << category.toString();
-        else
-            continue;
-        out << quint32(codes->size());
-        for (const ExamBank::PoolCode& code : *codes)
-            out << code.row << qint32(code.code);
-    }
-    return bytes;
-}
-
-// The reads of a stored record; nullopt when they do not read as written.
-std::optional<KeptQuestionReads> decodedReads(const FileStamp& stamp, const QByteArray& bytes)
-{
-    QDataStream in(bytes);
-    in.setVersion(QDataStream::Qt_6_4);
-    quint32 magic = 0;
-    bool hasCount = false;
-    qint32 count = 0;
-    quint32 categories = 0;
-    in >> magic >> hasCount >> count >> categories;
-    if (in.status() != QDataStream::Ok || magic != kReadsMagic)
-        return std::nullopt;
-    KeptQuestionReads kept{stamp, {}, hasCount ? std::optional<int>(count) : std::nullopt, true};
-    for (quint32 c = 0; c < categories && in.status() == QDataStream::Ok; ++c) {
-        quint8 tag = 0;
-        in >> tag;
-        QVariant category;
-        if (tag == kWhole) {
-            qint64 value = 0;
-            in >> value;
-            category = value;
-        } else if (tag == kReal) {
-            double value = 0;
-            in >> value;
-            category = value;
-        } else if (tag == kText) {
-            QString value;
-            in >> value;
-            category = value;
-        } else {
-            return std::nullopt;
-        }
-        quint32 size = 0;
-        in >> size;
-        // No more codes than the bytes left can hold.
-        constexpr qint64 kCodeBytes = sizeof(qint64) + sizeof(qint32);
-        if (in.status() != QDataStream::Ok || qint64(size) * kCodeBytes > bytes.size() - in.device()->pos())
-            return std::nullopt;
-        auto codes = std::make_shared<std::vector<ExamBank::PoolCode>>(size);
-        for (ExamBank::PoolCode& code : *codes) {
-            qint32 value = 0;
-            in >> code.row >> value;
-            code.code = value;
-        }
-        kept.categories.emplace_back(category, std::move(codes));
-    }
-    if (in.status() != QDataStream::Ok || !in.atEnd())
-        return std::nullopt;
-    return kept;
-}
-
-// The stamp the user's store was last asked about: asked once per stamp, so
-// a file with no record (or a record refused) costs one look, not one per
-// category.
-std::optional<FileStamp>& askedOfStore()
-{
-    static std::optional<FileStamp> stamp;
-    return stamp;
-}
-
-// The reads kept for the file at this stamp: this session's, else those an
-// earlier session left in the user's store.
-const KeptQuestionReads& keptOrStored(const FileStamp& stamp)
-{
-    KeptQuestionReads& kept = keptQuestionReads();
-    if (kept.stamp == stamp || askedOfStore() == stamp)
-        return kept;
-    askedOfStore() = stamp;
-    if (const std::optional<QByteArray> bytes = known_exam_files::readsAt(stamp))
-        if (std::optional<KeptQuestionReads> stored = decodedReads(stamp, *bytes))
-            kept = std::move(*stored);
-    return kept;
-}
-
-// The file as it stands, when codes read from it may be kept: not in a
-// transaction of this connection (its changes are not in the file yet), not
-// a write-ahead-log file (whose changes leave the file itself as it was),
-// and not changed within the file system's last clock step (a change in the
-// same step could leave the stamp as it was).
-std::optional<FileStamp> keepableStamp(db::Connection& exam)
-{
-    if (exam.inTransaction())
-        return std::nullopt;
-    std::optional<FileStamp> stamp = databaseFileStampOf(exam);
-    if (!stamp || !stamp->settled())
-        return std::nullopt;
-    return stamp;
-}
-
-} // namespace
-
 ExamBank::PoolCodes ExamBank::categoryPoolCodes(const QVariant& categoryCode)
 {
-    const std::optional<FileStamp> before = keepableStamp(m_conn);
-    if (before) {
-        const KeptQuestionReads& kept = keptOrStored(*before);
-        if (kept.stamp == before)
-            for (const auto& [category, codes] : kept.categories)
-                if (category == categoryCode && category.typeId() == categoryCode.typeId())
-                    return codes;
-    }
+    const std::optional<FileStamp> before = known_question_reads::keepableStamp(m_conn);
+    if (before)
+        if (PoolCodes kept = known_question_reads::poolCodes(*before, categoryCode))
+            return kept;
     auto codes = std::make_shared<std::vector<PoolCode>>();
     const QString path = m_conn.path();
     m_conn.forEachRow(categoryPoolCodesSql(), {categoryCode}, [&codes, &path](const db::RowReader& row) {
@@ -509,31 +350,24 @@ ExamBank::PoolCodes ExamBank::categoryPoolCodes(const QVariant& categoryCode)
             refuseQuestionCode(path, QString::number(stored));
         codes->push_back({row.integer(0), int(stored)});
     });
-    if (before && fileStampOf(m_conn.path()) == before)
-        keptAt(*before).categories.emplace_back(categoryCode, codes);
+    if (before)
+        known_question_reads::keepPoolCodes(path, *before, categoryCode, codes);
     return codes;
 }
 
 void ExamBank::questionsUnchangedAcross(const FileStamp& before, const FileStamp& after)
 {
-    KeptQuestionReads& kept = keptQuestionReads();
-    if (kept.stamp == before)
-        kept.stamp = after;
+    known_question_reads::carry(before, after);
 }
 
 void ExamBank::keepReadsForLaterSessions()
 {
-    KeptQuestionReads& kept = keptQuestionReads();
-    if (!kept.stamp || kept.stored || known_exam_files::folder().isEmpty())
-        return;
-    known_exam_files::rememberReads(*kept.stamp, encodedReads(kept));
-    kept.stored = true;
+    known_question_reads::storeForLaterSessions();
 }
 
 void ExamBank::forgetPoolCodes()
 {
-    keptQuestionReads() = {};
-    askedOfStore().reset();
+    known_question_reads::forget();
 }
 
 std::optional<ExamBank::PoolQuestion> ExamBank::poolQuestion(qint64 row)
@@ -723,15 +557,13 @@ int ExamBank::questionCount()
 {
     // Kept with the pool codes: the whole index is read once per change of
     // the file, not at every exam's Start.
-    const std::optional<FileStamp> before = keepableStamp(m_conn);
-    if (before) {
-        const KeptQuestionReads& kept = keptOrStored(*before);
-        if (kept.stamp == before && kept.questionCount)
-            return *kept.questionCount;
-    }
+    const std::optional<FileStamp> before = known_question_reads::keepableStamp(m_conn);
+    if (before)
+        if (const std::optional<int> kept = known_question_reads::questionCount(*before))
+            return *kept;
     const int count = wholeNumber(m_conn.scalar(questionCountSql()));
-    if (before && fileStampOf(m_conn.path()) == before)
-        keptAt(*before).questionCount = count;
+    if (before)
+        known_question_reads::keepQuestionCount(m_conn.path(), *before, count);
     return count;
 }
 

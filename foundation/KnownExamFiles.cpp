@@ -1,7 +1,6 @@
 #include "foundation/KnownExamFiles.h"
 
 #include "foundation/WholeFile.h"
-#include "platform/pages/ExamFile.h"
 
 #include <QCryptographicHash>
 #include <QDataStream>
@@ -10,7 +9,9 @@
 #include <QFileInfo>
 #include <QSettings>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace known_exam_files {
 
@@ -46,12 +47,64 @@ QByteArray hashOf(const QByteArray& bytes)
 }
 
 // The record's name: the file it is of, by device and inode.
+QString recordName(const FileStamp& stamp, const char* suffix)
+{
+    return QStringLiteral("%1-%2.%3")
+        .arg(quint64(stamp.device), 0, 16)
+        .arg(quint64(stamp.inode), 0, 16)
+        .arg(QLatin1String(suffix));
+}
+
 QString recordPath(const FileStamp& stamp, const char* suffix)
 {
-    return QDir(storeFolder()).filePath(QStringLiteral("%1-%2.%3")
-                                            .arg(quint64(stamp.device), 0, 16)
-                                            .arg(quint64(stamp.inode), 0, 16)
-                                            .arg(QLatin1String(suffix)));
+    return QDir(storeFolder()).filePath(recordName(stamp, suffix));
+}
+
+// Owned by the user running the program and writable by nobody else: what
+// another user could have written or replaced is never trusted.
+bool ownedAlone(const struct stat& info)
+{
+    return info.st_uid == ::geteuid() && (info.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+}
+
+// The store's folder, opened without following a link, when it is the
+// user's alone; -1 otherwise.
+int openTrustedFolder()
+{
+    const int folder
+        = ::open(QFile::encodeName(storeFolder()).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (folder < 0)
+        return -1;
+    struct stat info {};
+    if (::fstat(folder, &info) != 0 || !ownedAlone(info)) {
+        ::close(folder);
+        return -1;
+    }
+    return folder;
+}
+
+// The bytes of a record the user alone could have written: a regular file,
+// not a link, in the store's own folder (checked on the folder and file
+// opened, so nothing can be swapped in between), no larger than `largest`.
+// nullopt for anything else, as for a missing record.
+std::optional<QByteArray> trustedRecord(const QString& name, qint64 largest)
+{
+    const int folder = openTrustedFolder();
+    if (folder < 0)
+        return std::nullopt;
+    const int fd = ::openat(folder, QFile::encodeName(name).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    ::close(folder);
+    if (fd < 0)
+        return std::nullopt;
+    struct stat info {};
+    std::optional<QByteArray> bytes;
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && ownedAlone(info) && info.st_size <= largest) {
+        QFile file;
+        if (file.open(fd, QIODevice::ReadOnly))
+            bytes = file.read(largest + 1);
+    }
+    ::close(fd);
+    return bytes;
 }
 
 QByteArray encoded(const Head& head)
@@ -103,10 +156,10 @@ std::optional<Head> storedHead(const FileStamp& stamp)
 {
     if (storeFolder().isEmpty())
         return std::nullopt;
-    const exam_file::Read read = exam_file::read(recordPath(stamp, "head"), exam_file::Kind::Written, kLargestHead + 1);
-    if (!read)
+    const std::optional<QByteArray> bytes = trustedRecord(recordName(stamp, "head"), kLargestHead);
+    if (!bytes)
         return std::nullopt;
-    return decoded(read.bytes);
+    return decoded(*bytes);
 }
 
 std::optional<Head> headAt(const FileStamp& stamp)
@@ -117,14 +170,21 @@ std::optional<Head> headAt(const FileStamp& stamp)
     return head;
 }
 
-// The store's own folder, readable by its user alone.
+// The store's own folder, made readable by its user alone; false when it is
+// a link or another user's, where nothing is written (nothing there is
+// trusted either).
 bool makeFolder()
 {
     const QString& folder = storeFolder();
     if (folder.isEmpty() || !QDir().mkpath(folder))
         return false;
-    ::chmod(QFile::encodeName(folder).constData(), S_IRWXU);
-    return true;
+    const int opened = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (opened < 0)
+        return false;
+    struct stat info {};
+    const bool owned = ::fstat(opened, &info) == 0 && info.st_uid == ::geteuid() && ::fchmod(opened, S_IRWXU) == 0;
+    ::close(opened);
+    return owned;
 }
 
 // The least recently written records go, beyond the bound.
@@ -196,11 +256,10 @@ std::optional<QByteArray> readsAt(const FileStamp& stamp)
     const std::optional<Head> head = headAt(stamp);
     if (!head || head->readsSize == 0)
         return std::nullopt;
-    const exam_file::Read read
-        = exam_file::read(recordPath(stamp, "reads"), exam_file::Kind::Written, head->readsSize + 1);
-    if (!read || read.bytes.size() != head->readsSize || hashOf(read.bytes) != head->readsHash)
+    const std::optional<QByteArray> bytes = trustedRecord(recordName(stamp, "reads"), head->readsSize);
+    if (!bytes || bytes->size() != head->readsSize || hashOf(*bytes) != head->readsHash)
         return std::nullopt;
-    return read.bytes;
+    return bytes;
 }
 
 void rememberReads(const FileStamp& stamp, const QByteArray& reads)

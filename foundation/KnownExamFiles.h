@@ -15,9 +15,12 @@
 // and change time; see FileStamp) and holds for that stamp only: a file
 // changed, moved over or replaced since has another stamp, and is read
 // again. The record lives in the user's own folder, never beside the exam,
-// so whoever made the exam file cannot write it. A record that is damaged,
-// cut short, of another version of the program, or not a regular file is
-// ignored as if there were none, and written afresh once the file is read.
+// so whoever made the exam file cannot write it, and is trusted only while
+// that folder and the record are the user's own and writable by nobody else
+// (neither a link). A record that is damaged, cut short, of another version
+// of the program, not a regular file or not the user's alone is ignored as if
+// there were none: the file is read whole, and the record written afresh
+// where the folder is the user's.
 // Writing the store is best effort: when it fails, nothing is kept.
 namespace known_exam_files {
 

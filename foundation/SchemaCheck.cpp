@@ -14,8 +14,9 @@
 #include <exception>
 #include <limits>
 #include <optional>
-#include <vector>
+#include <sqlite3.h>
 #include <stdexcept>
+#include <vector>
 
 namespace {
 
@@ -49,6 +50,64 @@ void runUpgrade(db::Connection& connection, const QString& sql, const char* proc
         WriteLog(describe(error) + QStringLiteral(": Module Name ") + QLatin1String(procedure)
                  + QStringLiteral(": Date/Time: ") + logDateTime());
     }
+}
+
+// The upgrades in the order they run, each with the procedure named when it
+// fails: the model-answer column first (see CompatibleDB).
+struct Upgrade {
+    QString sql;
+    const char* procedure;
+};
+
+QString addFieldSql(const QString& table, const QString& column)
+{
+    return QStringLiteral("ALTER TABLE ") + db::quoteIdentifier(table) + QStringLiteral(" ADD ")
+        + db::quoteIdentifier(column) + QLatin1Char(' ') + QLatin1String(schema::kModelAnswerType);
+}
+
+std::vector<Upgrade> upgrades(db::Connection& exam)
+{
+    std::vector<Upgrade> steps = {
+        {addFieldSql(QLatin1String(schema::kModelAnswerTable), QLatin1String(schema::kModelAnswerColumn)), "addField"},
+        {schema::createLearningObjectiveTableSql(), "addTable"},
+        {schema::createKeptAppliedTableSql(), "addTable"},
+    };
+    if (exam.hasTable(QStringLiteral("Qe_Progress")))
+        steps.push_back({schema::createProgressRightIndexSql(), "addIndex"});
+    steps.push_back({schema::createCategoryPoolIndexSql(), "addIndex"});
+    steps.push_back({schema::createPracticePlaceIndexSql(), "addIndex"});
+    return steps;
+}
+
+// Whether an upgrade has anything to add. Run through a connection that only
+// looks, one that would write fails as read-only, and one whose table, column
+// or index is there already does not.
+bool upgradesWouldWrite(db::Connection& looking)
+{
+    for (const Upgrade& upgrade : upgrades(looking)) {
+        try {
+            looking.exec(upgrade.sql);
+        } catch (const db::DbError& error) {
+            if (error.errorClass() != db::ErrorClass::AlreadyExists)
+                return true;
+        }
+    }
+    return false;
+}
+
+// The exam database, opened only to look at it. A file left half written by
+// a program that used it (a hot journal) is put right first, as any opening
+// of it would: that write is the unfinished one's, and reading the file
+// without it would read half of it.
+db::Connection openToCheck(const QString& examDbPath)
+{
+    try {
+        return db::Connection::openToLook(examDbPath);
+    } catch (const db::DbError& error) {
+        if (!db::leftHalfWritten(error))
+            throw;
+    }
+    return db::Connection::openFile(examDbPath);
 }
 
 void refuse(const QString& table)
@@ -266,10 +325,7 @@ bool addTable(db::Connection& connection)
 
 bool addField(db::Connection& connection, const QString& table, const QString& column)
 {
-    runUpgrade(connection,
-               QStringLiteral("ALTER TABLE ") + db::quoteIdentifier(table) + QStringLiteral(" ADD ")
-                   + db::quoteIdentifier(column) + QLatin1Char(' ') + QLatin1String(schema::kModelAnswerType),
-               "addField");
+    runUpgrade(connection, addFieldSql(table, column), "addField");
     return false;
 }
 
@@ -298,7 +354,7 @@ bool CompatibleDB(const QString& examDbPath, short messageSwitch, const Referenc
         // Taken before the file is opened, so that the reads below are of
         // this very file as it was.
         const std::optional<FileStamp> before = fileStampOf(examDbPath);
-        db::Connection exam = db::Connection::openFile(examDbPath);
+        db::Connection exam = openToCheck(examDbPath);
         debugLine(QStringLiteral("database opened") + kModule + logDate() + atPath);
 
         if (!reference.openError().isEmpty())
@@ -389,22 +445,33 @@ bool CompatibleDB(const QString& examDbPath, short messageSwitch, const Referenc
         // Only a file that did not change while it was read may be
         // remembered; the upgrades below are the program's own writes.
         const bool readUnchanged = before && fileStampOf(examDbPath) == before;
-        // The column first: an upgrade that could not run (a file that
-        // cannot be written, a damaged page) leaves the question table short
-        // of the reference's column, and the file is refused before any
-        // other upgrade has written to it.
-        addField(exam, QLatin1String(schema::kModelAnswerTable), QLatin1String(schema::kModelAnswerColumn));
-        for (const ReferenceSchema::Table& table : reference.tables())
-            if (table.name == QLatin1String(schema::kModelAnswerTable)
-                && !tableMatches(table, exam.tableColumns(table.name), examDbPath, messageSwitch, Quietly,
-                                 refusalReason))
-                return false;
-        addTable(exam);
-        runUpgrade(exam, schema::createKeptAppliedTableSql(), "addTable");
-        if (exam.hasTable(QStringLiteral("Qe_Progress")))
-            runUpgrade(exam, schema::createProgressRightIndexSql(), "addIndex");
-        runUpgrade(exam, schema::createCategoryPoolIndexSql(), "addIndex");
-        runUpgrade(exam, schema::createPracticePlaceIndexSql(), "addIndex");
+        // Written only when it lacks what an upgrade adds: a file that has it
+        // all is left byte for byte.
+        if (exam.onlyLooks() && upgradesWouldWrite(exam)) {
+            exam.close(); // a file read alone stays locked while open
+            exam = db::Connection::openFile(examDbPath);
+            const std::optional<FileStamp> now = fileStampOf(examDbPath);
+            if (!before || !now || !now->sameFile(*before))
+                throw db::DbError(db::ErrorClass::CannotOpen, SQLITE_CANTOPEN,
+                                  QStringLiteral("Refused: %1").arg(examDbPath))
+                    .withCause(QStringLiteral("cannot be opened: another file was put in its place while it was "
+                                              "being checked"));
+        }
+        if (!exam.onlyLooks()) {
+            // The column first: an upgrade that could not run (a file that
+            // cannot be written, a damaged page) leaves the question table
+            // short of the reference's column, and the file is refused before
+            // any other upgrade has written to it.
+            const std::vector<Upgrade> steps = upgrades(exam);
+            runUpgrade(exam, steps.front().sql, steps.front().procedure);
+            for (const ReferenceSchema::Table& table : reference.tables())
+                if (table.name == QLatin1String(schema::kModelAnswerTable)
+                    && !tableMatches(table, exam.tableColumns(table.name), examDbPath, messageSwitch, Quietly,
+                                     refusalReason))
+                    return false;
+            for (size_t i = 1; i < steps.size(); ++i)
+                runUpgrade(exam, steps[i].sql, steps[i].procedure);
+        }
         debugLine(QStringLiteral("database QQ_Correctanswer added") + kModule + logDate() + atPath);
 
         debugLine(QStringLiteral("Compatible Exam Engine!: CompatibleDB:QmodPublic: Date/Time :") + logDate()

@@ -23,14 +23,17 @@ enum CompatibleMessages : short {
 // DataSkeleton.SKL column by column, names case-sensitively, and only when
 // they match brings the database up to the current layout (the
 // learning-objective table, the table of kept files written and the
-// model-answer column, which an older database may lack). True when they match. A refused file is never written. A
-// refusal sets gDiscovery.gInvalidDbFlag; a database or reference that cannot be read is logged and refused without the
-// flag and without a message.
+// model-answer column, which an older database may lack). True when they match. The file is only looked at
+// (db::Connection::openToLook) unless an upgrade has something to add: a refused file, or one that passes with nothing
+// to add, is left byte for byte with the files beside it. A file a program left half written (a hot journal) is put
+// right first, as any opening of it would. A refusal sets gDiscovery.gInvalidDbFlag; a database or reference that
+// cannot be read is logged and refused without the flag and without a message.
 bool CompatibleDB(const QString& examDbPath, short messageSwitch);
 
 // The same against a reference read beforehand. When openExam is given and
 // the check passes, the exam database's connection is handed over there, so
-// that the caller need not open the file again. When refusalReason is given,
+// that the caller need not open the file again (one that only looks, unless
+// the check wrote an upgrade). When refusalReason is given,
 // a refusal leaves there why, in words that follow the file's name ("is
 // damaged", "holds views or triggers"). When unreadable is given, it tells
 // whether a refusal came from a file that could not be read at all (in use,

@@ -9,6 +9,7 @@
 #include "platform/db/Connection.h"
 #include "tests/support/ExamDbFixture.h"
 #include "tests/support/FailingWrites.h"
+#include "tests/support/LoggedExam.h"
 #include "tests/support/RecordingUiHooks.h"
 #include "tests/support/StartupFixture.h"
 #include "tests/support/TempHome.h"
@@ -130,6 +131,22 @@ TEST_F(AttachTest, IncompatibleFileSaysWhichTable)
     SystemDatabase rows(system);
     checkBrowsedExam(rows, fixture->createExam(QStringLiteral("net/extra.qzr"), extraColumn), {});
     EXPECT_EQ(ui.messageTexts(), QStringList{"Non-compatible database. Cannot use: Qe_Category"});
+}
+
+// A browsed exam is only looked at until the administrator attaches it: one
+// in write-ahead-log mode, as a program that was stopped left it, keeps its
+// bytes and those beside it, and is read with what its log holds.
+TEST_F(AttachTest, ABrowsedExamIsLeftAsItWasUntilAttached)
+{
+    SystemDatabase rows(system);
+    const QString path = createExamInLogMode(*fixture, QStringLiteral("net/logged.qzr"), exam("LOGGED"), QString(),
+                                             QStringLiteral("UPDATE Qe_Exam SET Qe_Exam_Desc = 'From the log'"),
+                                             LogShape::LogAndSharedMemory);
+    const std::map<QString, QByteArray> before = databaseFiles(path);
+    const BrowsedExam result = checkBrowsedExam(rows, path, {});
+    EXPECT_EQ(result.status, BrowsedExam::Status::Ready);
+    EXPECT_EQ(result.description, QStringLiteral("From the log"));
+    EXPECT_EQ(databaseFiles(path), before);
 }
 
 TEST_F(AttachTest, AttachWritesTheExamAndARightAndCopyForEveryListedUser)

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <csignal>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -253,6 +254,82 @@ TEST_F(ConfinedFiles, AnInterruptedWriteIsRolledBackAtTheNextOpen)
     EXPECT_EQ(db.scalar(QStringLiteral("SELECT count(*) FROM t")).toInt(), 2002);
     EXPECT_EQ(db.quickCheckProblem(), QString());
     EXPECT_FALSE(QFileInfo::exists(exam + QStringLiteral("-journal")));
+}
+
+// What a connection that only looks reads of a file: its rows, or why it
+// was refused.
+QString lookedAt(const QString& path)
+{
+    try {
+        return Connection::openToLook(path).scalar(QStringLiteral("SELECT count(*) FROM t")).toString();
+    } catch (const DbError& error) {
+        return db::causeInWords(error);
+    }
+}
+
+// The same as a user who cannot write the file: root, who can write any
+// file, looks from a child process that has become nobody.
+QString lookedAtAsAnotherUser(const QString& path)
+{
+    if (::geteuid() != 0)
+        return lookedAt(path);
+    int channel[2];
+    if (::pipe(channel) != 0)
+        return QStringLiteral("<no pipe>");
+    const pid_t child = fork();
+    if (child == 0) {
+        ::close(channel[0]);
+        const bool dropped = ::setresgid(65534, 65534, 65534) == 0 && ::setresuid(65534, 65534, 65534) == 0;
+        const QByteArray seen = dropped ? lookedAt(path).toUtf8() : QByteArray("<still root>");
+        [[maybe_unused]] const ssize_t written = ::write(channel[1], seen.constData(), size_t(seen.size()));
+        _exit(0);
+    }
+    ::close(channel[1]);
+    QByteArray seen;
+    char buffer[512];
+    for (ssize_t n; (n = ::read(channel[0], buffer, sizeof buffer)) > 0;)
+        seen.append(buffer, int(n));
+    ::close(channel[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return QString::fromUtf8(seen);
+}
+
+// A database in write-ahead-log mode that the program cannot write (another
+// user's, or on a disk that is read-only) cannot be taken alone to be read:
+// without a log beside it, it is read as it stands; with a log but no
+// shared memory, it is refused by name, since reading that log would make
+// one. Nothing beside it is made either way.
+TEST_F(ConfinedFiles, ADatabaseInWriteAheadLogModeThatCannotBeWrittenIsReadAsItStands)
+{
+    QTemporaryDir dir;
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
+    const QString plain = QDir(dir.path()).filePath(QStringLiteral("plain.qzr"));
+    const QString logged = QDir(dir.path()).filePath(QStringLiteral("logged.qzr"));
+    ASSERT_TRUE(QFile::copy(exam, plain));
+    Connection::openFile(plain).exec(QStringLiteral("PRAGMA journal_mode=WAL"));
+    {
+        Connection live = Connection::openFile(plain);
+        live.execScript(QStringLiteral("PRAGMA wal_autocheckpoint=0; INSERT INTO t VALUES (3, 'three')"));
+        ASSERT_TRUE(QFile::copy(plain, logged));
+        ASSERT_TRUE(QFile::copy(plain + QStringLiteral("-wal"), logged + QStringLiteral("-wal")));
+        live.exec(QStringLiteral("DELETE FROM t WHERE id = 3"));
+    }
+    for (const QString& file : {plain, logged, logged + QStringLiteral("-wal")})
+        ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), 0444), 0);
+    const QByteArray plainBytes = readAll(plain);
+    const QByteArray loggedBytes = readAll(logged);
+
+    EXPECT_EQ(lookedAtAsAnotherUser(plain), QStringLiteral("2"));
+    EXPECT_EQ(lookedAtAsAnotherUser(logged), QStringLiteral("cannot be opened: its log ") + logged
+                                                 + QStringLiteral("-wal cannot be read without making a shared-memory "
+                                                                  "file beside it, and the file cannot be written"));
+    ASSERT_EQ(::chmod(QFile::encodeName(logged).constData(), 0644), 0);
+    EXPECT_EQ(lookedAt(logged), QStringLiteral("3")) << "the log is read where the file can be taken alone";
+    EXPECT_EQ(readAll(plain), plainBytes);
+    EXPECT_EQ(readAll(logged), loggedBytes);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files),
+              (QStringList{QStringLiteral("logged.qzr"), QStringLiteral("logged.qzr-wal"), QStringLiteral("plain.qzr")}));
 }
 
 } // namespace

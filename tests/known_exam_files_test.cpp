@@ -18,6 +18,7 @@
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -322,6 +323,147 @@ TEST(KnownExamFiles, ADamagedRecordIsIgnoredAndWrittenAfresh)
         newSession();
         EXPECT_EQ(startPretest(bank.path()), c.rewritten ? kNothing : kEverything) << "the session after";
     }
+}
+
+// The record the program writes saying the file at `stamp` is sound, made in
+// a folder of its own (as another user could make one) and moved into
+// `store` under its own name; that name, "" when it could not be made.
+QString plantSoundRecord(const FileStamp& stamp, const QString& maker, const QString& store)
+{
+    known_exam_files::keepIn(maker);
+    known_exam_files::rememberSound(stamp);
+    known_exam_files::keepIn({});
+    const QString name = QDir(maker).entryList({QStringLiteral("*.head")}, QDir::Files).value(0);
+    if (name.isEmpty() || !QFile::rename(QDir(maker).filePath(name), QDir(store).filePath(name)))
+        return {};
+    return name;
+}
+
+// A record is trusted only from the user's own store: its folder and the
+// record the user's, writable by nobody else, neither a link. A record that
+// anyone else could have put there or changed is not read at all.
+TEST(KnownExamFiles, ARecordOthersCouldHaveWrittenIsNotTrusted)
+{
+    enum class Plant {
+        Own,
+        FolderGroupWritable,
+        FolderWritableByAll,
+        RecordGroupWritable,
+        RecordWritableByAll,
+        RecordIsALink,
+        FolderIsALink,
+        RecordOfAnotherUser,
+        FolderOfAnotherUser,
+    };
+    const struct {
+        const char* name;
+        Plant plant;
+        bool trusted;
+    } cases[] = {
+        {"the user's own record, for contrast", Plant::Own, true},
+        {"its folder writable by the group", Plant::FolderGroupWritable, false},
+        {"its folder writable by anyone", Plant::FolderWritableByAll, false},
+        {"the record writable by the group", Plant::RecordGroupWritable, false},
+        {"the record writable by anyone", Plant::RecordWritableByAll, false},
+        {"the record a link to a record elsewhere", Plant::RecordIsALink, false},
+        {"its folder a link to a folder elsewhere", Plant::FolderIsALink, false},
+        {"the record another user's", Plant::RecordOfAnotherUser, false},
+        {"its folder another user's", Plant::FolderOfAnotherUser, false},
+    };
+    constexpr uid_t kAnotherUser = 4242;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const bool needsAnotherOwner = c.plant == Plant::RecordOfAnotherUser || c.plant == Plant::FolderOfAnotherUser;
+        if (needsAnotherOwner && ::geteuid() != 0)
+            continue; // only root can hand a file to another user
+        QTemporaryDir root;
+        const QDir dir(root.path());
+        const QString store = dir.filePath(QStringLiteral("store"));
+        ASSERT_TRUE(QDir().mkdir(store));
+        ASSERT_EQ(::chmod(QFile::encodeName(store).constData(), 0700), 0);
+        const QString examFile = dir.filePath(QStringLiteral("exam.qzr"));
+        {
+            QFile file(examFile);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        }
+        const std::optional<FileStamp> stamp = fileStampOf(examFile);
+        ASSERT_TRUE(stamp);
+        const QString recordName = plantSoundRecord(*stamp, dir.filePath(QStringLiteral("maker")), store);
+        ASSERT_FALSE(recordName.isEmpty());
+        const QByteArray storePath = QFile::encodeName(store);
+        const QByteArray recordPath = QFile::encodeName(QDir(store).filePath(recordName));
+        switch (c.plant) {
+        case Plant::Own:
+            break;
+        case Plant::FolderGroupWritable:
+            ASSERT_EQ(::chmod(storePath.constData(), 0770), 0);
+            break;
+        case Plant::FolderWritableByAll:
+            ASSERT_EQ(::chmod(storePath.constData(), 01777), 0);
+            break;
+        case Plant::RecordGroupWritable:
+            ASSERT_EQ(::chmod(recordPath.constData(), 0620), 0);
+            break;
+        case Plant::RecordWritableByAll:
+            ASSERT_EQ(::chmod(recordPath.constData(), 0606), 0);
+            break;
+        case Plant::RecordIsALink: {
+            const QByteArray elsewhere = QFile::encodeName(dir.filePath(QStringLiteral("elsewhere.head")));
+            ASSERT_EQ(::rename(recordPath.constData(), elsewhere.constData()), 0);
+            ASSERT_EQ(::symlink(elsewhere.constData(), recordPath.constData()), 0);
+            break;
+        }
+        case Plant::FolderIsALink: {
+            const QByteArray real = storePath + ".real";
+            ASSERT_EQ(::rename(storePath.constData(), real.constData()), 0);
+            ASSERT_EQ(::symlink(real.constData(), storePath.constData()), 0);
+            break;
+        }
+        case Plant::RecordOfAnotherUser:
+            ASSERT_EQ(::chown(recordPath.constData(), kAnotherUser, kAnotherUser), 0);
+            break;
+        case Plant::FolderOfAnotherUser:
+            ASSERT_EQ(::chown(storePath.constData(), kAnotherUser, kAnotherUser), 0);
+            break;
+        }
+        known_exam_files::keepIn(store);
+        EXPECT_EQ(known_exam_files::foundSound(*stamp), c.trusted);
+        known_exam_files::keepIn({});
+    }
+}
+
+// As the fault was met: a record planted in a store folder that others can
+// write, saying a damaged exam is sound, let that exam start. It is checked
+// whole and refused.
+TEST(KnownExamFiles, ARecordPlantedWhereOthersCanWriteStartsNoDamagedExam)
+{
+    newSession();
+    ExamBankFixture bank;
+    fill(bank);
+    const qint64 root = bank.conn()
+                            .scalar(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name='Qe_QuestionsHead'"))
+                            .toLongLong();
+    const qint64 pageSize = bank.conn().scalar(QStringLiteral("PRAGMA page_size")).toLongLong();
+    bank.conn().close();
+    {
+        QFile file(bank.path());
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.seek((root - 1) * pageSize));
+        ASSERT_EQ(file.write(QByteArray(int(pageSize), char(0x5a))), pageSize);
+    }
+    QTemporaryDir folders;
+    const QString store = QDir(folders.path()).filePath(QStringLiteral("store"));
+    ASSERT_TRUE(QDir().mkdir(store));
+    ASSERT_EQ(::chmod(QFile::encodeName(store).constData(), 01777), 0);
+    const std::optional<FileStamp> stamp = fileStampOf(bank.path());
+    ASSERT_TRUE(stamp);
+    ASSERT_FALSE(plantSoundRecord(*stamp, QDir(folders.path()).filePath(QStringLiteral("maker")), store).isEmpty());
+
+    known_exam_files::keepIn(store);
+    const Start start = startPretest(bank.path());
+    known_exam_files::keepIn({});
+    EXPECT_TRUE(start.refusal.startsWith(kDamaged)) << start.refusal.toStdString();
+    EXPECT_EQ(start.whole, 1);
 }
 
 } // namespace

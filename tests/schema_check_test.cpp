@@ -8,14 +8,20 @@
 #include "platform/db/Connection.h"
 #include "tests/support/DebugLogFile.h"
 #include "tests/support/ExamDbFixture.h"
+#include "tests/support/LoggedExam.h"
 #include "tests/support/RecordingUiHooks.h"
 #include "tests/support/TempHome.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QThread>
+#include <csignal>
 #include <gtest/gtest.h>
 #include <limits>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -566,6 +572,137 @@ TEST_F(SchemaCheck, APassHoldsOnlyForTheUnchangedFileAndReference)
     }
     gDiscovery.gInvalidDbFlag = false;
     gDiscovery.gInvalidExamsList.clear();
+}
+
+// Looking at an exam never changes it: an exam in write-ahead-log mode that
+// the check refuses, or that passes with nothing to add (and is then
+// attached), is left byte for byte with what lies beside it, and nothing is
+// made beside it. Its log is read all the same: the change that decides
+// lies in the log alone.
+TEST_F(SchemaCheck, LookingAtAnExamInWriteAheadLogModeLeavesItByteForByte)
+{
+    const QString extraColumn = QStringLiteral("ALTER TABLE Qe_Category ADD Qc_Colour TEXT");
+    const QString noExtraColumn = QStringLiteral("ALTER TABLE Qe_Category DROP COLUMN Qc_Colour");
+    const struct {
+        const char* name;
+        LogShape shape;
+        bool passes;
+    } cases[] = {
+        {"refused, nothing beside it", LogShape::None, false},
+        {"refused, its log and shared memory beside it", LogShape::LogAndSharedMemory, false},
+        {"refused, its log alone beside it", LogShape::LogOnly, false},
+        {"passes, nothing beside it", LogShape::None, true},
+        {"passes, its log and shared memory beside it", LogShape::LogAndSharedMemory, true},
+        {"passes, its log alone beside it", LogShape::LogOnly, true},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ExamDbOptions options;
+        options.examCode = QStringLiteral("W%1").arg(++n);
+        const QString path = createExamInLogMode(fixture, QStringLiteral("w%1.qzr").arg(n), options,
+                                                 c.passes ? extraColumn : QString(),
+                                                 c.passes ? noExtraColumn : extraColumn, c.shape);
+        const std::map<QString, QByteArray> before = databaseFiles(path);
+        forgetPassedExamFiles();
+        gDiscovery.gInvalidDbFlag = false;
+        QString reason;
+        EXPECT_EQ(CompatibleDB(path, ShowNoRefusal, ReferenceSchema::load(), nullptr, &reason), c.passes)
+            << reason.toStdString();
+        if (c.passes) {
+            EXPECT_TRUE(AttachAllDB(path)) << "attached, its code read through the check's connection";
+        } else {
+            EXPECT_EQ(reason, QStringLiteral("has a table Qe_Category unlike the program's layout"));
+        }
+        EXPECT_EQ(databaseFiles(path), before);
+    }
+    EXPECT_EQ(fixture.attachedExams().size(), 3);
+}
+
+// A file beside an exam that SQLite must not touch refuses the exam before
+// SQLite is asked: nothing is made beside it (a shared memory that is a
+// link once left an empty log behind), and the file it leads to is left
+// alone.
+TEST_F(SchemaCheck, AFileBesideAnExamThatMustNotBeTouchedRefusesItAndNothingIsMade)
+{
+    home.write(QStringLiteral("victim.txt"), "keep me");
+    const QString victim = home.file(QStringLiteral("victim.txt"));
+    const struct {
+        const char* name;
+        const char* suffix;
+        const char* kind;
+        const char* why;
+    } cases[] = {
+        {"shared memory a symbolic link", "-shm", "symlink", "is a symbolic link, not a regular file"},
+        {"shared memory a hard link", "-shm", "hardlink",
+         "has another name elsewhere (a hard link), and writing it would change that file too"},
+        {"shared memory a named pipe", "-shm", "fifo", "is a named pipe, not a regular file"},
+        {"log a symbolic link", "-wal", "symlink", "is a symbolic link, not a regular file"},
+        {"log a hard link", "-wal", "hardlink",
+         "has another name elsewhere (a hard link), and writing it would change that file too"},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path
+            = createExamInLogMode(fixture, QStringLiteral("l%1.qzr").arg(++n), {}, QString(), QString(), LogShape::None);
+        const QByteArray companion = QFile::encodeName(path + QLatin1String(c.suffix));
+        const QByteArray target = QFile::encodeName(victim);
+        if (c.kind == std::string("symlink"))
+            ASSERT_EQ(::symlink(target.constData(), companion.constData()), 0);
+        else if (c.kind == std::string("hardlink"))
+            ASSERT_EQ(::link(target.constData(), companion.constData()), 0);
+        else
+            ASSERT_EQ(::mkfifo(companion.constData(), 0600), 0);
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray before = file.readAll();
+        file.close();
+
+        QString reason;
+        EXPECT_FALSE(CompatibleDB(path, ShowNoRefusal, ReferenceSchema::load(), nullptr, &reason));
+        EXPECT_EQ(reason, QStringLiteral("cannot be opened: ") + path + QLatin1String(c.suffix)
+                              + QStringLiteral(" beside it ") + QLatin1String(c.why));
+        for (const char* suffix : {"-journal", "-wal", "-shm"}) {
+            if (qstrcmp(suffix, c.suffix) != 0) {
+                EXPECT_FALSE(QFileInfo::exists(path + QLatin1String(suffix))) << suffix << " was made";
+            }
+        }
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), before);
+        EXPECT_EQ(databaseFiles(victim).at(QString()), QByteArray("keep me"));
+        ::unlink(companion.constData());
+    }
+}
+
+// An exam a program was stopped in the middle of writing (its journal left
+// beside it) cannot be read as it lies: the check puts the unfinished write
+// right, as any opening of it does, and then checks it.
+TEST_F(SchemaCheck, AnExamLeftHalfWrittenIsPutRightThenChecked)
+{
+    const QString path = fixture.createExam(QStringLiteral("half.qzr"));
+    EXPECT_TRUE(CompatibleDB(path, ShowNoRefusal));
+    db::Connection::openFile(path).exec(
+        QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000) "
+                       "INSERT INTO Qe_Progress (userid, QuestionID, pass) SELECT 1, i, 0 FROM n"));
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        db::Connection exam = db::Connection::openFile(path);
+        exam.execScript(QStringLiteral("PRAGMA cache_size=2; BEGIN IMMEDIATE; UPDATE Qe_Progress SET pass = 7"));
+        kill(getpid(), SIGKILL);
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(QFileInfo(path + QStringLiteral("-journal")).size() > 512) << "the write left its journal";
+
+    forgetPassedExamFiles();
+    QString reason;
+    EXPECT_TRUE(CompatibleDB(path, ShowNoRefusal, ReferenceSchema::load(), nullptr, &reason)) << reason.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(path + QStringLiteral("-journal")));
+    EXPECT_EQ(db::Connection::openFile(path).scalar(QStringLiteral("SELECT count(*) FROM Qe_Progress WHERE pass = 7")),
+              QVariant(qint64(0)));
 }
 
 } // namespace

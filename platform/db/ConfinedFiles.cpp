@@ -15,6 +15,7 @@ namespace db::confined {
 namespace {
 
 constexpr const char* kLayerName = "ziduver-confined";
+constexpr const char* kLookingLayerName = "ziduver-confined-looking";
 constexpr int kFileKinds = SQLITE_OPEN_MAIN_DB | SQLITE_OPEN_TEMP_DB | SQLITE_OPEN_TRANSIENT_DB
     | SQLITE_OPEN_MAIN_JOURNAL | SQLITE_OPEN_TEMP_JOURNAL | SQLITE_OPEN_SUBJOURNAL | SQLITE_OPEN_SUPER_JOURNAL
     | SQLITE_OPEN_WAL;
@@ -22,6 +23,7 @@ constexpr const char* kCompanionSuffixes[] = {"-journal", "-wal"};
 
 sqlite3_vfs* gBase = nullptr;
 sqlite3_vfs gLayer;
+sqlite3_vfs gLookingLayer;
 
 // Every database file SQLite opened through the layer, by the full name
 // SQLite uses, which its companions' names extend.
@@ -220,6 +222,124 @@ int layerOpen(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* file, int flags
     }
 }
 
+// The write-ahead log of a database that has none beside it, for a
+// connection that only looks: empty, and never written, so no log file is
+// made to read the database.
+int noLogClose(sqlite3_file*)
+{
+    return SQLITE_OK;
+}
+
+int noLogRead(sqlite3_file*, void* out, int amount, sqlite3_int64)
+{
+    std::memset(out, 0, size_t(amount));
+    return SQLITE_IOERR_SHORT_READ;
+}
+
+int noLogWrite(sqlite3_file*, const void*, int, sqlite3_int64)
+{
+    return SQLITE_READONLY;
+}
+
+int noLogTruncate(sqlite3_file*, sqlite3_int64)
+{
+    return SQLITE_READONLY;
+}
+
+int noLogSync(sqlite3_file*, int)
+{
+    return SQLITE_OK;
+}
+
+int noLogSize(sqlite3_file*, sqlite3_int64* size)
+{
+    *size = 0;
+    return SQLITE_OK;
+}
+
+int noLogLock(sqlite3_file*, int)
+{
+    return SQLITE_OK;
+}
+
+int noLogCheckReserved(sqlite3_file*, int* reserved)
+{
+    *reserved = 0;
+    return SQLITE_OK;
+}
+
+int noLogControl(sqlite3_file*, int, void*)
+{
+    return SQLITE_NOTFOUND;
+}
+
+int noLogSectorSize(sqlite3_file*)
+{
+    return 4096;
+}
+
+int noLogCharacteristics(sqlite3_file*)
+{
+    return 0;
+}
+
+sqlite3_io_methods noLogMethods()
+{
+    sqlite3_io_methods methods{};
+    methods.iVersion = 1;
+    methods.xClose = noLogClose;
+    methods.xRead = noLogRead;
+    methods.xWrite = noLogWrite;
+    methods.xTruncate = noLogTruncate;
+    methods.xSync = noLogSync;
+    methods.xFileSize = noLogSize;
+    methods.xLock = noLogLock;
+    methods.xUnlock = noLogLock;
+    methods.xCheckReservedLock = noLogCheckReserved;
+    methods.xFileControl = noLogControl;
+    methods.xSectorSize = noLogSectorSize;
+    methods.xDeviceCharacteristics = noLogCharacteristics;
+    return methods;
+}
+
+const sqlite3_io_methods kNoLog = noLogMethods();
+
+// The layer of a connection that only looks: a journal or a log is opened
+// read-only and never made (a log that is not there reads as empty), and
+// nothing is removed, so the files beside the database stay as they are.
+int lookingOpen(sqlite3_vfs* vfs, sqlite3_filename name, sqlite3_file* file, int flags, int* outFlags)
+{
+    const int kind = flags & kFileKinds;
+    if (!name || (kind != SQLITE_OPEN_MAIN_JOURNAL && kind != SQLITE_OPEN_WAL))
+        return layerOpen(vfs, name, file, flags, outFlags);
+    file->pMethods = nullptr;
+    if (!isCompanion(name)) {
+        refuse(name, QStringLiteral("is not a file of the database"));
+        return SQLITE_CANTOPEN;
+    }
+    if (!placeIsUsable(name, true))
+        return SQLITE_CANTOPEN;
+    struct stat info {};
+    if (lstat(name, &info) != 0 && errno == ENOENT) {
+        if (kind == SQLITE_OPEN_MAIN_JOURNAL)
+            return SQLITE_CANTOPEN;
+        file->pMethods = &kNoLog;
+        if (outFlags)
+            *outFlags = SQLITE_OPEN_READONLY | SQLITE_OPEN_WAL;
+        return SQLITE_OK;
+    }
+    const int readOnly =
+        (flags & ~(SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_EXCLUSIVE | SQLITE_OPEN_DELETEONCLOSE))
+        | SQLITE_OPEN_READONLY;
+    const OpeningFile opening(true);
+    return gBase->xOpen(gBase, name, file, readOnly, outFlags);
+}
+
+int lookingDelete(sqlite3_vfs*, const char*, int)
+{
+    return SQLITE_IOERR_DELETE;
+}
+
 int layerDelete(sqlite3_vfs*, const char* name, int syncFolder)
 {
     if (!isCompanion(name)) {
@@ -312,6 +432,12 @@ void installOnce()
     gLayer.xGetLastError = layerGetLastError;
     gLayer.xCurrentTimeInt64 = layerCurrentTimeInt64;
     sqlite3_vfs_register(&gLayer, 1);
+
+    gLookingLayer = gLayer;
+    gLookingLayer.zName = kLookingLayerName;
+    gLookingLayer.xOpen = lookingOpen;
+    gLookingLayer.xDelete = lookingDelete;
+    sqlite3_vfs_register(&gLookingLayer, 0);
 }
 
 } // namespace
@@ -339,6 +465,51 @@ std::optional<FileIdentity> takeOpenedDatabase()
     std::optional<FileIdentity> identity = tOpenedDatabase;
     tOpenedDatabase.reset();
     return identity;
+}
+
+const char* lookingLayer()
+{
+    install();
+    return kLookingLayerName;
+}
+
+Companions companionsOf(const QString& database)
+{
+    Companions companions;
+    for (const char* suffix : {"-journal", "-wal", "-shm"}) {
+        const QByteArray name = database.toUtf8() + suffix;
+        struct stat info {};
+        if (lstat(name.constData(), &info) != 0)
+            continue;
+        if (!S_ISREG(info.st_mode))
+            companions.refusal = Refusal{QString::fromUtf8(name), kindInWords(info.st_mode)};
+        else if (sharedWithAnotherFile(info))
+            companions.refusal = Refusal{QString::fromUtf8(name), kOtherNames};
+        if (companions.refusal)
+            return companions;
+        companions.log = companions.log || std::strcmp(suffix, "-wal") == 0;
+        companions.sharedMemory = companions.sharedMemory || std::strcmp(suffix, "-shm") == 0;
+    }
+    return companions;
+}
+
+bool keepsWriteAheadLog(const QString& database)
+{
+    // The header's read version: 2 for a database in write-ahead-log mode.
+    static constexpr char kMagic[] = "SQLite format 3";
+    const int fd = ::open(database.toUtf8().constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    char header[20] = {};
+    struct stat info {};
+    const bool read = fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && ::pread(fd, header, sizeof header, 0) == 20;
+    ::close(fd);
+    return read && std::memcmp(header, kMagic, sizeof kMagic) == 0 && header[19] == 2;
+}
+
+bool writable(const QString& path)
+{
+    return ::faccessat(AT_FDCWD, path.toUtf8().constData(), W_OK, AT_EACCESS) == 0;
 }
 
 Checked checkRegularFile(const QString& path)

@@ -15,7 +15,10 @@
 // shipped beside one would otherwise delete whatever file it names.
 //
 // The layer is a thin file system over SQLite's own, registered as the
-// default once, before the first connection opens.
+// default once, before the first connection opens. A second one serves
+// connections that only look at a database: they open its journal and log
+// read-only, never make or remove one, and read a log that is not there as
+// empty, so looking leaves the database and the files beside it as they are.
 
 namespace db::confined {
 
@@ -54,5 +57,25 @@ struct Checked {
     QString why; // empty when identity is set
 };
 Checked checkRegularFile(const QString& path);
+
+// The name of the layer for connections that only look.
+const char* lookingLayer();
+
+// The files SQLite keeps beside a database, as they lie now: whether its
+// -wal and -shm are there, and the first of -journal, -wal and -shm that it
+// must not touch (not a regular file, or one with another name elsewhere).
+struct Companions {
+    bool log = false;
+    bool sharedMemory = false;
+    std::optional<Refusal> refusal;
+};
+Companions companionsOf(const QString& database);
+
+// True when the file's header marks a database kept in write-ahead-log mode.
+bool keepsWriteAheadLog(const QString& database);
+
+// True when this program may write the file (its permissions and the file
+// system allow it).
+bool writable(const QString& path);
 
 } // namespace db::confined

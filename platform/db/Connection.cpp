@@ -2,6 +2,8 @@
 
 #include "platform/db/ConfinedFiles.h"
 
+#include <QDir>
+
 #include <algorithm>
 #include <atomic>
 #include <sqlite3.h>
@@ -251,7 +253,7 @@ ResultSet Statement::query(const Params& params)
 
 Connection::Connection(Connection&& other) noexcept
     : m_db(other.m_db), m_clock(std::move(other.m_clock)), m_path(std::move(other.m_path)),
-      m_cache(std::move(other.m_cache)), m_opened(other.m_opened)
+      m_cache(std::move(other.m_cache)), m_opened(other.m_opened), m_looking(other.m_looking)
 {
     other.m_db = nullptr;
     other.m_cache.clear();
@@ -266,6 +268,7 @@ Connection& Connection::operator=(Connection&& other) noexcept
         m_path = std::move(other.m_path);
         m_cache = std::move(other.m_cache);
         m_opened = other.m_opened;
+        m_looking = other.m_looking;
         other.m_db = nullptr;
         other.m_cache.clear();
     }
@@ -339,6 +342,46 @@ Connection Connection::openFile(const QString& path)
     return connection;
 }
 
+Connection Connection::openToLook(const QString& path)
+{
+    const confined::Checked checked = confined::checkRegularFile(path);
+    if (!checked.found)
+        throw DbError(ErrorClass::CannotOpen, SQLITE_CANTOPEN, QStringLiteral("Could not find file '%1'.").arg(path));
+    // Checked before SQLite is asked: reading must not make a log beside a
+    // shared memory that is a link, say.
+    const confined::Companions companions = confined::companionsOf(path);
+    if (companions.refusal)
+        throw DbError(ErrorClass::CannotOpen, SQLITE_CANTOPEN, QStringLiteral("Refused: %1").arg(path))
+            .withCause(QStringLiteral("cannot be opened: %1 beside it %2")
+                           .arg(companions.refusal->path, companions.refusal->why));
+    // Without its -wal and -shm both there, a write-ahead-log database (or one
+    // with a -wal beside it, which SQLite reads as its log) is read with its
+    // log index in memory, which takes the file to itself for the while (a
+    // lock only a writer may take); with both, as any reader reads it.
+    Looking looking = Looking::Shared;
+    const bool logged = companions.log || confined::keepsWriteAheadLog(path);
+    if (logged && !(companions.log && companions.sharedMemory)) {
+        if (confined::writable(path))
+            looking = Looking::Alone;
+        else if (!companions.log)
+            looking = Looking::AsItStands;
+        else
+            throw DbError(ErrorClass::CannotOpen, SQLITE_CANTOPEN, QStringLiteral("Refused: %1").arg(path))
+                .withCause(QStringLiteral("cannot be opened: its log %1-wal cannot be read without making a "
+                                          "shared-memory file beside it, and the file cannot be written")
+                               .arg(path));
+    }
+    Connection connection = openChecked(
+        path, checked, looking == Looking::Alone ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY, looking);
+    connection.scalar(QStringLiteral("SELECT count(*) FROM sqlite_master"));
+    return connection;
+}
+
+bool leftHalfWritten(const DbError& error)
+{
+    return error.sqliteCode() == SQLITE_READONLY_ROLLBACK;
+}
+
 Connection Connection::create(const QString& path)
 {
     const confined::Checked checked = confined::checkRegularFile(path);
@@ -349,7 +392,7 @@ Connection Connection::create(const QString& path)
 
 // The file checked is the file used: a regular file that is not a link, and
 // the one SQLite then opened (not another put in its place meanwhile).
-Connection Connection::openChecked(const QString& path, const confined::Checked& checked, int flags)
+Connection Connection::openChecked(const QString& path, const confined::Checked& checked, int flags, Looking looking)
 {
     const auto refused = [&](const QString& cause) {
         throw DbError(ErrorClass::CannotOpen, SQLITE_CANTOPEN, QStringLiteral("Refused: %1").arg(path))
@@ -357,7 +400,7 @@ Connection Connection::openChecked(const QString& path, const confined::Checked&
     };
     if (!checked.identity)
         refused(QStringLiteral("cannot be opened: it ") + checked.why);
-    Connection connection = openWithFlags(path, flags);
+    Connection connection = openWithFlags(path, flags, looking);
     if (connection.m_opened != checked.identity) {
         connection.close();
         refused(QStringLiteral("cannot be opened: another file was put in its place while it was being opened"));
@@ -365,7 +408,22 @@ Connection Connection::openChecked(const QString& path, const confined::Checked&
     return connection;
 }
 
-Connection Connection::openWithFlags(const QString& path, int flags)
+namespace {
+
+// The file as a URI ("file:///...", every byte but a plain letter, digit or
+// "/-._~" escaped), so that the options a connection that only looks needs
+// can follow it: its shared memory, when there, is read without being made
+// or written; a file read as it stands takes no lock and reads no log.
+QByteArray lookingUri(const QString& path, bool asItStands)
+{
+    const QString absolute = path.startsWith(QLatin1Char('/')) ? path : QDir::currentPath() + QLatin1Char('/') + path;
+    return "file://" + absolute.toUtf8().toPercentEncoding("/") + "?readonly_shm=1"
+        + (asItStands ? "&immutable=1" : "");
+}
+
+} // namespace
+
+Connection Connection::openWithFlags(const QString& path, int flags, Looking looking)
 {
     Connection connection;
     connection.m_path = path;
@@ -379,7 +437,12 @@ Connection Connection::openWithFlags(const QString& path, int flags)
     confined::install();
     confined::clearRefusal();
     confined::takeOpenedDatabase();
-    const int rc = sqlite3_open_v2(utf8.constData(), &connection.m_db, flags | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (looking != Looking::No) {
+        utf8 = lookingUri(path, looking == Looking::AsItStands);
+        flags |= SQLITE_OPEN_URI;
+    }
+    const int rc = sqlite3_open_v2(utf8.constData(), &connection.m_db, flags | SQLITE_OPEN_NOMUTEX,
+                                   looking == Looking::No ? nullptr : confined::lookingLayer());
     connection.m_opened = confined::takeOpenedDatabase();
     if (rc != SQLITE_OK) {
         const QString message = connection.m_db
@@ -403,6 +466,15 @@ Connection Connection::openWithFlags(const QString& path, int flags)
     connection.m_clock.reset(new StatementClock);
     sqlite3_progress_handler(connection.m_db, kStepsPerLook, &StatementClock::look, connection.m_clock.get());
     sqlite3_busy_handler(connection.m_db, &StatementClock::wait, connection.m_clock.get());
+    if (looking != Looking::No) {
+        // Set before the first read: closing folds nothing into the file,
+        // and the log index of a database read alone is kept in memory.
+        connection.m_looking = true;
+        sqlite3_db_config(connection.m_db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        connection.execScript(looking == Looking::Alone
+                                  ? QStringLiteral("PRAGMA query_only=1; PRAGMA locking_mode=EXCLUSIVE")
+                                  : QStringLiteral("PRAGMA query_only=1"));
+    }
     connection.execScript(
         QStringLiteral("PRAGMA synchronous=FULL; PRAGMA foreign_keys=OFF; PRAGMA cell_size_check=ON"));
     return connection;

@@ -86,6 +86,16 @@ public:
     // Opens an existing database file; never creates one. The file is probed,
     // so a file that is not a database fails here with NotADatabase.
     static Connection openFile(const QString& path);
+    // Opens an existing database file only to look at it: the file and the
+    // files beside it stay byte for byte as they were. Nothing is written
+    // through the connection, closing it folds no log into the file, and no
+    // -journal, -wal or -shm is made; one beside it that is not a regular file
+    // refuses the file. A write-ahead-log database without its -wal and -shm
+    // both there is read with the file to itself while the connection is
+    // open; one the program cannot write is read as it stands when no -wal
+    // lies beside it, and refused when one does. A file left half written (a
+    // hot journal) cannot be read so: see leftHalfWritten.
+    static Connection openToLook(const QString& path);
     // Creates a new database file (or opens an existing one) for writing.
     static Connection create(const QString& path);
     // The file a connection string names: "DBQ={path}" with "}}" read as "}"
@@ -94,6 +104,8 @@ public:
     static QString pathFromConnectionString(const QString& connectionString);
 
     bool isOpen() const { return m_db != nullptr; }
+    // Opened by openToLook.
+    bool onlyLooks() const { return m_looking; }
     // How long a statement waits for another connection's lock before it
     // fails as busy (every connection starts with the same few seconds).
     void setBusyTimeout(int milliseconds);
@@ -141,8 +153,14 @@ public:
     [[noreturn]] void raise(int code) const;
 
 private:
-    static Connection openWithFlags(const QString& path, int flags);
-    static Connection openChecked(const QString& path, const confined::Checked& checked, int flags);
+    // How a connection that only looks reads the file: as any reader does;
+    // alone (a write-ahead-log database without its -wal and -shm, its log
+    // index kept in memory); or, where it cannot lock the file so (it cannot
+    // write it), as the file stands, without locks.
+    enum class Looking { No, Shared, Alone, AsItStands };
+    static Connection openWithFlags(const QString& path, int flags, Looking looking = Looking::No);
+    static Connection openChecked(const QString& path, const confined::Checked& checked, int flags,
+                                  Looking looking = Looking::No);
     // exec, query and scalar reuse prepared statements: the program runs the
     // same few statements many times (a question by key, its choices).
     sqlite3_stmt* cachedStatement(const QString& sql);
@@ -164,7 +182,13 @@ private:
     std::vector<CachedStatement> m_cache;
     // The file SQLite opened for the database.
     std::optional<confined::FileIdentity> m_opened;
+    bool m_looking = false;
 };
+
+// The file could not be read by a connection that only looks, because a
+// write another program left unfinished (a hot journal) must be rolled back
+// first.
+bool leftHalfWritten(const DbError& error);
 
 // Quotes an identifier for SQL ("name" with inner quotes doubled). Table and
 // column names never come from users, but a quoted name is never misread.
