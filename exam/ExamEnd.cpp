@@ -164,7 +164,10 @@ bool ExamEnd::writeProgress(Asking asking, QObject* owner)
             keepAnswers();
             return false;
         }
-        const QString text = changed.isEmpty() ? failureText(result, examPath()) : changed;
+        QString text = changed.isEmpty() ? failureText(result, examPath()) : changed;
+        if (changed.isEmpty() && refusedByTheFile(result))
+            text += QStringLiteral("\r\nIf you do not try again, your answers are kept and saved at your next login "
+                                   "to this exam.");
         const short answer = ShowMessage(text + QStringLiteral("\r\n\r\nTry again?"), gLogin.gAppName, YesNo, owner);
         // The program's end came while the question was up: it has written
         // (or tried) without asking, and nobody is left to answer.

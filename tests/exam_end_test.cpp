@@ -513,7 +513,11 @@ TEST(ExamEnd, AProgressTableWhoseRulesWouldDropOrReplaceAnswersIsRefusedByNameAn
             ASSERT_EQ(texts.size(), when == When::InPlace ? 2 : 3) << texts.join('|').toStdString();
             EXPECT_EQ(texts.last(), keptText);
             EXPECT_TRUE(texts[texts.size() - 2].contains(named)) << texts[texts.size() - 2].toStdString();
-            EXPECT_TRUE(texts[texts.size() - 2].endsWith(QStringLiteral("\r\n\r\nTry again?")));
+            EXPECT_TRUE(texts[texts.size() - 2].endsWith(
+                when == When::InPlace ? QStringLiteral("\r\nIf you do not try again, your answers are kept and "
+                                                       "saved at your next login to this exam.\r\n\r\nTry again?")
+                                      : QStringLiteral("\r\n\r\nTry again?")))
+                << texts[texts.size() - 2].toStdString();
             EXPECT_EQ(rows(), earlier) << "no answer written, no earlier row lost";
             ASSERT_EQ(kept.size(), 1);
             const keptanswers::Decoded read = keptanswers::readFile(kept[0], kUser, QStringLiteral("EX1"));
