@@ -7,6 +7,7 @@
 #include "exam/ExamProgress.h"
 #include "exam/QuestionList.h"
 #include "foundation/ExamBankWriter.h"
+#include "foundation/ExamLayoutCheck.h"
 #include "foundation/ProgressStore.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Transaction.h"
@@ -55,6 +56,8 @@ template <typename Write> double onCopies(const QString& bankPath, Write&& write
         if (!QFile::copy(bankPath, copy))
             throw std::runtime_error("cannot copy the bank");
         db::Connection exam = db::Connection::openFile(copy);
+        // As the exam's start left its connection: the layout checked.
+        checkedLayoutProblem(exam, StoredNumbers::Skipped);
         best = std::min(best, bench::bestOf(1, [&] { write(exam); }));
     }
     return best;

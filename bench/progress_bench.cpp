@@ -6,6 +6,7 @@
 #include "exam/ExamProgress.h"
 #include "exam/QuestionList.h"
 #include "foundation/ExamBankWriter.h"
+#include "foundation/ExamLayoutCheck.h"
 #include "foundation/ProgressStore.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Transaction.h"
@@ -212,6 +213,8 @@ template <typename Write> double timeOnCopies(const QString& copy, bool passOpen
         db::Connection exam = db::Connection::openFile(copy);
         if (passOpen)
             ExamBankWriter(exam).addProgress({kUser, 1, 1, 0, 0, 2});
+        // As the exam's start left its connection: the layout checked.
+        checkedLayoutProblem(exam, StoredNumbers::Skipped);
         best = std::min(best, bench::bestOf(1, [&] { write(exam); }));
     }
     return best;

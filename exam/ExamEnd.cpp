@@ -79,6 +79,22 @@ bool heldByAnotherProgram(const ProgressWriteResult& result)
     return false;
 }
 
+// The exam's file refused the write by a layout or rule of its own, or took
+// it otherwise than meant: trying again changes nothing until the file is
+// mended, and the answers, which belong to this exam, are kept for it.
+bool refusedByTheFile(const ProgressWriteResult& result)
+{
+    if (!result.failure)
+        return false;
+    try {
+        std::rethrow_exception(result.failure);
+    } catch (const db::DbError& error) {
+        return error.errorClass() == db::ErrorClass::Unfit || error.errorClass() == db::ErrorClass::Constraint;
+    } catch (...) {
+    }
+    return false;
+}
+
 } // namespace
 
 ExamEnd::ExamEnd(ExamSession& session) : m_session(session)
@@ -148,7 +164,10 @@ bool ExamEnd::writeProgress(Asking asking, QObject* owner)
             keepAnswers();
             return false;
         }
-        const QString text = changed.isEmpty() ? failureText(result, examPath()) : changed;
+        QString text = changed.isEmpty() ? failureText(result, examPath()) : changed;
+        if (changed.isEmpty() && refusedByTheFile(result))
+            text += QStringLiteral("\r\nIf you do not try again, your answers are kept and saved at your next login "
+                                   "to this exam.");
         const short answer = ShowMessage(text + QStringLiteral("\r\n\r\nTry again?"), gLogin.gAppName, YesNo, owner);
         // The program's end came while the question was up: it has written
         // (or tried) without asking, and nobody is left to answer.
@@ -158,9 +177,9 @@ bool ExamEnd::writeProgress(Asking asking, QObject* owner)
             retrying = true;
             continue;
         }
-        if (unconfirmed) {
-            // They belong to this exam, whose file is elsewhere or cannot be
-            // read for now.
+        if (unconfirmed || refusedByTheFile(result)) {
+            // They belong to this exam, whose file is elsewhere, cannot be
+            // read for now or does not take them as it stands.
             QString why;
             if (keepAnswers(&why)) {
                 m_settled = true;

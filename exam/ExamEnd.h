@@ -31,9 +31,10 @@ public:
     // there was nothing to write; false when it could not be written and the
     // user gave it up (the user was told once that the answers are lost),
     // nobody could be asked (the answers are then kept for the next login),
-    // the exam's file changed and the user did not try again (they are
-    // kept, and he is told; when no folder takes them he is told why and
-    // asked to try again), or the user's account was removed (he is told,
+    // the exam's file changed, or refused the write by a layout or rule of
+    // its own, and the user did not try again (they are kept, and he is
+    // told; when no folder takes them he is told why and asked to try
+    // again), or the user's account was removed (he is told,
     // nothing is written or kept and the progress is settled). Each write
     // first makes sure the file at the exam's path is still the exam's.
     bool writeProgress(Asking asking, QObject* owner);

@@ -3,6 +3,7 @@
 #include "foundation/DatabaseProblem.h"
 #include "foundation/DebugLog.h"
 #include "foundation/ExamBank.h"
+#include "foundation/ExamLayoutCheck.h"
 #include "foundation/FileStamp.h"
 #include "foundation/KnownExamFiles.h"
 #include "foundation/ProgressStore.h"
@@ -99,6 +100,20 @@ QString examSaveRefusal(db::Connection& exam)
     } catch (const std::exception& error) {
         return databaseProblemText(kRefusal, exam.path(), error);
     }
+    // The layout End Exam writes through, on this very connection: views,
+    // triggers, computed parts and rules of the tables, and (read with the
+    // whole file, once per change of it) the stored numbers.
+    try {
+        const QString problem =
+            checkedLayoutProblem(exam, check.wholeChecked ? StoredNumbers::Checked : StoredNumbers::Skipped);
+        if (!problem.isEmpty()) {
+            WriteLog(QStringLiteral("layout: ") + problem + QStringLiteral(": ") + exam.path()
+                     + QStringLiteral(": examSaveRefusal: ") + logDateTime());
+            return databaseProblemText(kRefusal, exam.path(), layoutRefusal(problem));
+        }
+    } catch (const std::exception& error) {
+        return databaseProblemText(kRefusal, exam.path(), error);
+    }
     // A key the answer check cannot read as stored would credit a wrong
     // choice or none: the question is refused by name instead. It reads every
     // choice, so it runs with the whole-file check, once per change of the file.
@@ -161,6 +176,18 @@ void OwnExamWrite::done()
         lastPassed().reset();
     }
     m_before.reset();
+}
+
+void requireStartLayout(db::Connection& exam)
+{
+    // The stored numbers were read with the file the last check let
+    // through; any other file (or this one changed since) is read again.
+    const std::optional<FileStamp> now = databaseFileStampOf(exam);
+    const bool checkedFile = now && lastPassed() && *now == *lastPassed();
+    if (const QString problem =
+            checkedLayoutProblem(exam, checkedFile ? StoredNumbers::Skipped : StoredNumbers::Checked);
+        !problem.isEmpty())
+        throw layoutRefusal(problem);
 }
 
 void forgetSoundExamFiles()

@@ -10,7 +10,10 @@ class Connection;
 }
 
 // The launch's check that End Exam will be able to save the exam: the file
-// is not damaged (PRAGMA quick_check), the exam
+// is not damaged (PRAGMA quick_check), its layout passes the checks on this
+// connection (checkedLayoutProblem: no views or triggers, no computed parts
+// or rules beyond the program's layout, and with the whole-file check no
+// stored number beyond 32 bits), the exam
 // database holds every table and column that End Exam writes (progress and
 // learning-objective status) and its file and folder can be written. ""
 // when it can; otherwise the message that refuses the start, naming the
@@ -40,6 +43,12 @@ private:
     QString m_path;
     std::optional<FileStamp> m_before; // the file as the check left it
 };
+
+// The layout checks as the exam window opens its own connection: the schema
+// always, the stored numbers unless the file is the one the last save check
+// let through, unchanged since. Raises db::DbError (layoutRefusal) naming
+// why; database errors reach the caller.
+void requireStartLayout(db::Connection& exam);
 
 // Forgets every file remembered in this session, as a program started
 // anew has (tests); the user's store is left as it is.

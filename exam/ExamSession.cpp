@@ -1,5 +1,6 @@
 #include "exam/ExamSession.h"
 
+#include "exam/ExamSaveCheck.h"
 #include "exam/QuestionSetBuilder.h"
 
 #include <stdexcept>
@@ -45,6 +46,9 @@ void ExamSession::openExamConnection(const QString& connectionString)
     // Another file was put at the exam's path since the login chose it.
     if (!launch.gQuizExamCode.isEmpty() && !identity.sameExam(launch.gQuizExamCode.trimmed()))
         throw std::runtime_error("it holds another exam than the one chosen at the login");
+    // The exam writes through this connection: its layout is checked here,
+    // not only on the launch's.
+    requireStartLayout(opened);
     ExamConn = std::move(opened);
     examFile = std::move(identity);
 }

@@ -28,7 +28,8 @@ public:
 
     // Opens the window's own connection to the exam database and notes the
     // file it opened (examFile). A file that holds another exam than the
-    // launch record's is refused (an error naming why).
+    // launch record's, or whose layout the start's checks refuse
+    // (requireStartLayout), is refused (an error naming why).
     void openExamConnection(const QString& connectionString);
     void closeExamConnection();
     // Reads the mode's category rows into CategoryRs; returns their number.

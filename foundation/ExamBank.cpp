@@ -199,12 +199,12 @@ int ExamBank::categoryCount()
 
 void ExamBank::selectAllCategories()
 {
-    m_conn.exec(QStringLiteral("UPDATE Qe_Category SET Qc_Selected = 1"));
+    m_conn.exec(QStringLiteral("UPDATE OR ABORT Qe_Category SET Qc_Selected = 1"));
 }
 
 void ExamBank::selectAllChapters()
 {
-    m_conn.exec(QStringLiteral("UPDATE Qe_Chapters SET Qc_Selected = 1"));
+    m_conn.exec(QStringLiteral("UPDATE OR ABORT Qe_Chapters SET Qc_Selected = 1"));
 }
 
 // ---- questions ----
@@ -526,7 +526,7 @@ void ExamBank::updateUserCopy(int userCode, const UserCopyChange& change)
     const std::pair<const char*, const std::optional<QString>*> fields[] = {
         {"qu_first_name", &change.firstName},   {"Qu_LoginId", &change.login},
         {"qu_middle_name", &change.middleName}, {"qu_last_name", &change.lastName}, {"qu_email", &change.email}};
-    QString sql = QStringLiteral("UPDATE Qe_User SET Qu_HaveRight = ?, Qu_Password = ''");
+    QString sql = QStringLiteral("UPDATE OR ABORT Qe_User SET Qu_HaveRight = ?, Qu_Password = ''");
     db::Params params{change.haveRight};
     for (const auto& [column, value] : fields) {
         if (!*value)
@@ -653,13 +653,13 @@ int ExamBank::categoriesHoldingFewer(int questions)
 
 void ExamBank::setCategorySelected(int code, bool selected)
 {
-    m_conn.exec(QStringLiteral("UPDATE Qe_Category SET Qc_Selected = ? WHERE Qc_catcode = ?"),
+    m_conn.exec(QStringLiteral("UPDATE OR ABORT Qe_Category SET Qc_Selected = ? WHERE Qc_catcode = ?"),
                 {selected ? 1 : 0, code});
 }
 
 void ExamBank::setChapterSelected(int code, bool selected)
 {
-    m_conn.exec(QStringLiteral("UPDATE Qe_Chapters SET Qc_Selected = ? WHERE Qc_ChapterCode = ?"),
+    m_conn.exec(QStringLiteral("UPDATE OR ABORT Qe_Chapters SET Qc_Selected = ? WHERE Qc_ChapterCode = ?"),
                 {selected ? 1 : 0, code});
 }
 

@@ -18,12 +18,13 @@ HistoryStore::HistoryStore(db::Connection& exam) : m_exam(exam)
 
 void HistoryStore::addDetail(const DetailRow& row)
 {
-    m_exam.exec(QStringLiteral("INSERT INTO Qe_UserHistoryDetail (Qh_UserCode, Qh_QuestCode, Qh_Appearance, "
-                               "Qh_CatCode, Qh_ChapterCode, Qh_RightAnswered, Qh_ExamDate, Qh_ExamMode, Qh_ExamCode, "
-                               "Qh_ExamTime) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                {row.userCode, orNull(row.questCode), orNull(row.appearance), orNull(row.catCode),
-                 orNull(row.chapterCode), orNull(row.rightAnswered), orNull(row.examDate), orNull(row.examMode),
-                 orNull(row.examCode), orNull(row.examTime)});
+    m_exam.execChanging(1,
+                        QStringLiteral("INSERT OR ABORT INTO Qe_UserHistoryDetail (Qh_UserCode, Qh_QuestCode, "
+                                       "Qh_Appearance, Qh_CatCode, Qh_ChapterCode, Qh_RightAnswered, Qh_ExamDate, "
+                                       "Qh_ExamMode, Qh_ExamCode, Qh_ExamTime) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                        {row.userCode, orNull(row.questCode), orNull(row.appearance), orNull(row.catCode),
+                         orNull(row.chapterCode), orNull(row.rightAnswered), orNull(row.examDate),
+                         orNull(row.examMode), orNull(row.examCode), orNull(row.examTime)});
 }
 
 std::vector<HistoryStore::Appearance> HistoryStore::appearances(int userCode, std::optional<int> after)
@@ -88,11 +89,13 @@ QVariant HistoryStore::lastSummarisedAppearance(int userCode)
 
 void HistoryStore::addSummary(const SummaryRow& row)
 {
-    m_exam.exec(QStringLiteral("INSERT INTO Qe_UserHistorySummary (Quh_CatCode, Quh_ExamDate, Quh_ExamTime, "
-                               "Quh_Prec_Of_Question, Quh_Perc_Of_Right, Quh_ExamMode, Quh_Appearance, Quh_UserCode, "
-                               "Quh_ExamCode, Quh_ChapCode) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                {row.catCode, row.examDate, row.examTime, row.questions, row.right, row.examMode, row.appearance,
-                 row.userCode, row.examCode, row.chapterCode});
+    m_exam.execChanging(1,
+                        QStringLiteral("INSERT OR ABORT INTO Qe_UserHistorySummary (Quh_CatCode, Quh_ExamDate, "
+                                       "Quh_ExamTime, Quh_Prec_Of_Question, Quh_Perc_Of_Right, Quh_ExamMode, "
+                                       "Quh_Appearance, Quh_UserCode, Quh_ExamCode, Quh_ChapCode) "
+                                       "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                        {row.catCode, row.examDate, row.examTime, row.questions, row.right, row.examMode,
+                         row.appearance, row.userCode, row.examCode, row.chapterCode});
 }
 
 std::vector<HistoryStore::SummaryRow> HistoryStore::summaryRows(int userCode)

@@ -13,7 +13,9 @@ class Connection;
 // appearance (one exam taken, numbered) in Qe_UserHistoryDetail and the
 // per-appearance summary in Qe_UserHistorySummary. Works on the caller's
 // connection and inside the caller's transaction; every value is bound.
-// Database errors reach the caller (db::DbError).
+// A row is added with its own conflict handling (OR ABORT) and must be
+// added: a file that drops it raises (ErrorClass::Unfit). Database errors
+// reach the caller (db::DbError).
 class HistoryStore {
 public:
     explicit HistoryStore(db::Connection& exam);

@@ -5,8 +5,6 @@
 #include <QDateTime>
 #include <QString>
 
-#include <stdexcept>
-
 KeptAppliedTable::KeptAppliedTable(db::Connection& exam) : m_exam(exam)
 {
 }
@@ -21,11 +19,9 @@ bool KeptAppliedTable::has(const QByteArray& keptId)
 
 void KeptAppliedTable::record(const QByteArray& keptId, int userCode)
 {
-    const int added =
-        m_exam.exec(QStringLiteral("INSERT OR ABORT INTO Qe_KeptApplied (Qk_KeptId, Qk_UserCode, "
-                                   "Qk_AppliedAt) VALUES (?, ?, ?)"),
-                    {QString::fromLatin1(keptId), userCode, QDateTime::currentDateTimeUtc().toString(Qt::ISODate)});
     // A write that changed nothing is no record: the file's rows go back too.
-    if (added != 1)
-        throw std::runtime_error("the kept file's id was not recorded in the exam database");
+    m_exam.execChanging(1,
+                        QStringLiteral("INSERT OR ABORT INTO Qe_KeptApplied (Qk_KeptId, Qk_UserCode, Qk_AppliedAt) "
+                                       "VALUES (?, ?, ?)"),
+                        {QString::fromLatin1(keptId), userCode, QDateTime::currentDateTimeUtc().toString(Qt::ISODate)});
 }

@@ -11,8 +11,10 @@ class ProgressHistoryTable {
 public:
     explicit ProgressHistoryTable(db::Connection& exam);
 
-    // Removes every progress row of the user, of every pass (one statement:
-    // all or none); returns how many there were.
+    // Removes every progress row of the user, of every pass, all or none;
+    // returns how many there were. A file whose layout the checks refuse
+    // (requireCheckedLayout), or that keeps any of the rows back, raises
+    // db::DbError and keeps them all.
     int clearUserHistory(int userCode);
 
 private:

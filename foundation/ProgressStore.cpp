@@ -26,9 +26,11 @@ void ProgressStore::prepareAll()
         {RightCount, correctCountThisPassSql()},
         {LastPass, lastPassNumberSql()},
         {ClosePass, closeCurrentPassSql()},
+        {OpenRowCount, currentPassRowCountSql()},
         {EmptyKeyObjectives, openObjectiveRowsWithEmptyKeySql()},
         {MarkComplete, markCompleteObjectivesSql()},
         {ReopenAll, reopenAllObjectivesSql()},
+        {DoneObjectiveCount, doneObjectiveCountSql()},
     };
     static_assert(sizeof(statements) / sizeof(statements[0]) == KindCount, "every statement of the store");
     for (const auto& [kind, sql] : statements)
@@ -45,13 +47,14 @@ QString ProgressStore::currentPassRowSql()
 
 QString ProgressStore::setVerdictSql()
 {
-    return QStringLiteral("UPDATE Qe_Progress SET Correct = ?, Wrong = ?, NoAns = 0 WHERE rowid = ?");
+    return QStringLiteral("UPDATE OR ABORT Qe_Progress SET Correct = ?, Wrong = ?, NoAns = 0 WHERE rowid = ?");
 }
 
 QString ProgressStore::addCurrentPassRowSql()
 {
     return QStringLiteral(
-        "INSERT INTO Qe_Progress (userid, QuestionID, Correct, Wrong, NoAns, pass) VALUES (?, ?, ?, ?, 0, 0)");
+        "INSERT OR ABORT INTO Qe_Progress (userid, QuestionID, Correct, Wrong, NoAns, pass) VALUES (?, ?, ?, ?, 0, "
+        "0)");
 }
 
 QString ProgressStore::totalQuestionCountSql()
@@ -71,7 +74,12 @@ QString ProgressStore::lastPassNumberSql()
 
 QString ProgressStore::closeCurrentPassSql()
 {
-    return QStringLiteral("UPDATE Qe_Progress SET pass = ? WHERE pass = 0 AND userid = ?");
+    return QStringLiteral("UPDATE OR ABORT Qe_Progress SET pass = ? WHERE pass = 0 AND userid = ?");
+}
+
+QString ProgressStore::currentPassRowCountSql()
+{
+    return QStringLiteral("SELECT count(*) FROM Qe_Progress WHERE pass = 0 AND userid = ?");
 }
 
 QString ProgressStore::openObjectiveRowsWithEmptyKeySql()
@@ -101,14 +109,19 @@ QString ProgressStore::markCompleteObjectivesSql()
         "  AND EXISTS (SELECT 1 FROM Qe_QuestionsHead q WHERE q.Qq_QuestCode = o.Qq_QuestCode)"
         "  AND NOT EXISTS (SELECT 1 FROM Qe_Progress p WHERE p.userid = ?2 AND p.pass = 0"
         "   AND p.QuestionID = o.Qq_QuestCode AND +p.Correct = 1)))"
-        " UPDATE Qe_LOS SET Qq_Status = 1 WHERE Qq_Status <> 1"
+        " UPDATE OR ABORT Qe_LOS SET Qq_Status = 1 WHERE Qq_Status <> 1"
         " AND (Qq_LOSCat, Qq_LOSSubCat, Qq_LOSSubSubCat, Qq_LOSSubSubSubCat) IN (SELECT c1, c2, c3, c4 FROM complete)");
 }
 
 QString ProgressStore::reopenAllObjectivesSql()
 {
     // Rows already 0 are left alone: the same end state with far fewer writes.
-    return QStringLiteral("UPDATE Qe_LOS SET Qq_Status = 0 WHERE Qq_Status IS NOT 0");
+    return QStringLiteral("UPDATE OR ABORT Qe_LOS SET Qq_Status = 0 WHERE Qq_Status IS NOT 0");
+}
+
+QString ProgressStore::doneObjectiveCountSql()
+{
+    return QStringLiteral("SELECT count(*) FROM Qe_LOS WHERE Qq_Status IS NOT 0");
 }
 
 // ---- progress ----
@@ -124,12 +137,12 @@ std::optional<ProgressStore::CurrentPassRow> ProgressStore::currentPassRow(int u
 
 void ProgressStore::setVerdict(qint64 rowId, bool right)
 {
-    statement(SetVerdict, setVerdictSql()).exec({right ? 1 : 0, right ? 0 : 1, rowId});
+    statement(SetVerdict, setVerdictSql()).execChanging(1, {right ? 1 : 0, right ? 0 : 1, rowId});
 }
 
 void ProgressStore::addCurrentPassRow(int userCode, int questCode, bool right)
 {
-    statement(AddRow, addCurrentPassRowSql()).exec({userCode, questCode, right ? 1 : 0, right ? 0 : 1});
+    statement(AddRow, addCurrentPassRowSql()).execChanging(1, {userCode, questCode, right ? 1 : 0, right ? 0 : 1});
 }
 
 int ProgressStore::GetTotalQuestionCount()
@@ -156,7 +169,11 @@ qint64 ProgressStore::GetLastPassNumber(int userCode)
 
 void ProgressStore::closeCurrentPass(int userCode, qint64 passNumber)
 {
-    statement(ClosePass, closeCurrentPassSql()).exec({passNumber, userCode});
+    // Every row of the pass moves, or none: a file that keeps some back
+    // would leave the pass half closed.
+    const db::ResultSet open = statement(OpenRowCount, currentPassRowCountSql()).query({userCode});
+    const int rows = open.empty() ? 0 : int(open.first().integer(0));
+    statement(ClosePass, closeCurrentPassSql()).execChanging(rows, {passNumber, userCode});
 }
 
 // ---- learning objectives ----
@@ -185,5 +202,7 @@ int ProgressStore::markCompleteObjectives(int userCode, int questCode)
 
 void ProgressStore::reopenAllObjectives()
 {
-    statement(ReopenAll, reopenAllObjectivesSql()).exec();
+    const db::ResultSet done = statement(DoneObjectiveCount, doneObjectiveCountSql()).query();
+    const int rows = done.empty() ? 0 : int(done.first().integer(0));
+    statement(ReopenAll, reopenAllObjectivesSql()).execChanging(rows);
 }

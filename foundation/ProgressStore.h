@@ -12,8 +12,11 @@
 // the learning objectives (Qe_LOS) in an exam database: the statements that
 // record an exam's answers, close a pass and update the objectives. Works on
 // the caller's connection and inside the caller's transaction; every value
-// is bound. Statements are prepared on first use and kept while the store
-// lives. Database errors reach the caller (db::DbError).
+// is bound. Each write states its own conflict handling (OR ABORT), so no
+// clause in the file decides it, and a write that changes another number
+// of rows than it means to raises db::DbError (ErrorClass::Unfit).
+// Statements are prepared on first use and kept while the store lives.
+// Database errors reach the caller (db::DbError).
 class ProgressStore {
 public:
     explicit ProgressStore(db::Connection& exam);
@@ -38,8 +41,8 @@ public:
     int GetCorrectCountThisPass(int userCode);
     // The user's highest pass number as stored, 0 without a row.
     qint64 GetLastPassNumber(int userCode);
-    // Renumbers the user's pass-0 rows to `passNumber`; other users' rows and
-    // completed passes stay.
+    // Renumbers the user's pass-0 rows to `passNumber`, every one of them;
+    // other users' rows and completed passes stay.
     void closeCurrentPass(int userCode, qint64 passNumber);
 
     // ---- learning objectives (Qe_LOS) ----
@@ -75,9 +78,11 @@ public:
     static QString correctCountThisPassSql();       // user
     static QString lastPassNumberSql();             // user
     static QString closeCurrentPassSql();           // pass number, user
+    static QString currentPassRowCountSql();        // user
     static QString openObjectiveRowsWithEmptyKeySql(); // question
     static QString markCompleteObjectivesSql();        // question, user
     static QString reopenAllObjectivesSql();        // -
+    static QString doneObjectiveCountSql();         // -
 
 private:
     enum Kind {
@@ -88,9 +93,11 @@ private:
         RightCount,
         LastPass,
         ClosePass,
+        OpenRowCount,
         EmptyKeyObjectives,
         MarkComplete,
         ReopenAll,
+        DoneObjectiveCount,
         KindCount
     };
     db::Statement& statement(Kind kind, const QString& sql);

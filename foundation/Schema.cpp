@@ -1,8 +1,10 @@
 #include "foundation/Schema.h"
 
 #include "platform/db/Connection.h"
+#include "platform/db/TableRules.h"
 #include "platform/db/Transaction.h"
 
+#include <QHash>
 #include <QRegularExpression>
 
 namespace schema {
@@ -174,6 +176,29 @@ QStringList comparedTables()
 QStringList writtenTables()
 {
     return {QStringLiteral("Qe_Progress"), QStringLiteral("Qe_LOS"), QStringLiteral("Qe_KeptApplied")};
+}
+
+QStringList rowWrittenTables()
+{
+    return {QStringLiteral("Qe_Progress"),           QStringLiteral("Qe_LOS"),
+            QStringLiteral("Qe_KeptApplied"),        QStringLiteral("Qe_UserHistoryDetail"),
+            QStringLiteral("Qe_UserHistorySummary"), QStringLiteral("Qe_UserNotes"),
+            QStringLiteral("Qe_User"),               QStringLiteral("Qe_Category"),
+            QStringLiteral("Qe_Chapters")};
+}
+
+QStringList layoutRules(const QString& table)
+{
+    // Read once from the layout itself, made in memory.
+    static const QHash<QString, QStringList> rules = [] {
+        db::Connection layout = db::Connection::create(QStringLiteral(":memory:"));
+        createExamDatabase(layout);
+        QHash<QString, QStringList> read;
+        for (const QString& name : rowWrittenTables())
+            read.insert(name.toLower(), db::tableRules(layout, name));
+        return read;
+    }();
+    return rules.value(table.toLower());
 }
 
 QString createLearningObjectiveTableSql()

@@ -32,6 +32,14 @@ QStringList comparedTables();
 // created when missing); when there, they must match the reference too.
 QStringList writtenTables();
 
+// The tables of an exam database the program writes rows into (answers,
+// objectives, notes, history, kept files, user copies, the practice pool):
+// their rules may not go beyond the program's own layout.
+QStringList rowWrittenTables();
+// The rules (db::tableRules) the program's own layout puts on one of
+// those tables.
+QStringList layoutRules(const QString& table);
+
 // Upgrades that older exam databases lack.
 QString createLearningObjectiveTableSql();
 // The table of the kept files a login wrote, by id (added as the

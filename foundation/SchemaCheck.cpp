@@ -10,6 +10,7 @@
 #include "foundation/SharedState.h"
 #include "platform/db/Connection.h"
 #include "platform/db/ErrorWords.h"
+#include "platform/db/TableRules.h"
 
 #include <exception>
 #include <limits>
@@ -258,7 +259,9 @@ QString firstNumberBeyondRange(db::Connection& exam)
 // What makes a table more than plain stored values, in words; "" for a
 // plain table. A virtual table's rows come from code; a generated column or
 // an index on an expression runs a stranger's expression on every read or
-// write, and can make a value (and the file) as large as it likes.
+// write, and can make a value (and the file) as large as it likes. A table
+// the program writes rows into holds no rule beyond the program's layout:
+// a conflict clause would drop an answer or delete earlier ones unseen.
 QString computedPart(db::Connection& exam, const QString& table)
 {
     if (exam.isVirtualTable(table))
@@ -269,6 +272,11 @@ QString computedPart(db::Connection& exam, const QString& table)
     const QStringList indexes = exam.computedIndexes(table);
     if (!indexes.isEmpty())
         return QStringLiteral("index %1 on an expression or a WHERE clause").arg(indexes.join(QStringLiteral(", ")));
+    if (schema::rowWrittenTables().contains(table, Qt::CaseInsensitive)) {
+        const QStringList beyond = db::rulesBeyond(db::tableRules(exam, table), schema::layoutRules(table));
+        if (!beyond.isEmpty())
+            return QStringLiteral("rules of its own: %1").arg(beyond.join(QStringLiteral(", ")));
+    }
     return {};
 }
 
@@ -492,4 +500,20 @@ bool CompatibleDB(const QString& examDbPath, short messageSwitch, const Referenc
         WriteLog(describe(error) + QStringLiteral(": Module Name CompatibleDB: Date/Time: ") + logDateTime() + atPath);
         return false;
     }
+}
+
+QString examLayoutProblem(db::Connection& exam, StoredNumbers numbers)
+{
+    if (!exam.schemaObjects(QStringLiteral("view")).isEmpty()
+        || !exam.schemaObjects(QStringLiteral("trigger")).isEmpty())
+        return QStringLiteral("holds views or triggers");
+    for (const QStringList& tables : {schema::comparedTables(), schema::writtenTables()})
+        for (const QString& table : tables)
+            if (exam.hasTable(table))
+                if (const QString part = computedPart(exam, table); !part.isEmpty())
+                    return QStringLiteral("has a table %1 unlike the program's layout (%2)").arg(table, part);
+    if (numbers == StoredNumbers::Checked)
+        if (const QString beyond = firstNumberBeyondRange(exam); !beyond.isEmpty())
+            return QStringLiteral("holds ") + beyond + QStringLiteral(", beyond the numbers the program can use");
+    return {};
 }

@@ -41,6 +41,16 @@ bool CompatibleDB(const QString& examDbPath, short messageSwitch);
 bool CompatibleDB(const QString& examDbPath, short messageSwitch, const ReferenceSchema& reference,
                   db::Connection* openExam = nullptr, QString* refusalReason = nullptr, bool* unreadable = nullptr);
 
+// The checks of the layout alone, on a connection already open, as the
+// program uses the file: no views or triggers; no table it reads or writes
+// that is virtual, computed, or (one it writes rows into) holds rules beyond
+// the program's layout; and, when asked, no stored number beyond the 32-bit
+// range. Nothing is written and nothing is shown. "" when the layout
+// passes, else why, in words that follow the file's name ("holds views or
+// triggers"). Database errors reach the caller.
+enum class StoredNumbers { Skipped, Checked };
+QString examLayoutProblem(db::Connection& exam, StoredNumbers numbers);
+
 // A file that passed is remembered by its stamp (device, inode, size,
 // modification and change time) together with the reference it passed
 // against: while neither changes it passes again without being read. A

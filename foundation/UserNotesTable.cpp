@@ -49,25 +49,26 @@ QString UserNotesTable::joinedNotesText(const std::vector<Note>& notes)
 long long UserNotesTable::addNote(int userCode, int questCode, const QString& text, const QDate& examDate)
 {
     const QVariant day = examDate.isValid() ? QVariant(storedDate(examDate)) : QVariant();
-    m_exam.exec(QStringLiteral("INSERT INTO Qe_UserNotes (Qn_UserCode, Qn_QuestCode, Qn_ExamDate, Qn_noteDesc) "
-                               "VALUES (?, ?, ?, ?)"),
-                {userCode, questCode, day, storedText(text)});
+    m_exam.execChanging(1,
+                        QStringLiteral("INSERT OR ABORT INTO Qe_UserNotes (Qn_UserCode, Qn_QuestCode, Qn_ExamDate, "
+                                       "Qn_noteDesc) VALUES (?, ?, ?, ?)"),
+                        {userCode, questCode, day, storedText(text)});
     return m_exam.lastInsertId();
 }
 
 int UserNotesTable::updateNoteText(qint64 noteId, const QString& text)
 {
-    return m_exam.exec(QStringLiteral("UPDATE Qe_UserNotes SET Qn_noteDesc = ? WHERE Qn_NoteID = ?"),
+    return m_exam.exec(QStringLiteral("UPDATE OR ABORT Qe_UserNotes SET Qn_noteDesc = ? WHERE Qn_NoteID = ?"),
                        {storedText(text), noteId});
 }
 
 int UserNotesTable::updateNoteTextOf(qint64 noteId, int questCode, std::optional<int> userCode, const QString& text)
 {
     if (!userCode)
-        return m_exam.exec(QStringLiteral("UPDATE Qe_UserNotes SET Qn_noteDesc = ? WHERE Qn_NoteID = ? AND "
+        return m_exam.exec(QStringLiteral("UPDATE OR ABORT Qe_UserNotes SET Qn_noteDesc = ? WHERE Qn_NoteID = ? AND "
                                           "Qn_QuestCode = ?"),
                            {storedText(text), noteId, questCode});
-    return m_exam.exec(QStringLiteral("UPDATE Qe_UserNotes SET Qn_noteDesc = ? WHERE Qn_NoteID = ? AND "
+    return m_exam.exec(QStringLiteral("UPDATE OR ABORT Qe_UserNotes SET Qn_noteDesc = ? WHERE Qn_NoteID = ? AND "
                                       "Qn_QuestCode = ? AND Qn_UserCode = ?"),
                        {storedText(text), noteId, questCode, *userCode});
 }

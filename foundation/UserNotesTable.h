@@ -14,8 +14,10 @@ using Params = std::vector<QVariant>;
 
 // The notes of an exam database (Qe_UserNotes): one row per note of a user
 // on a question; nothing is unique but Qn_NoteID, and adding a note always
-// inserts a row. Works on the caller's connection; values are bound;
-// database errors reach the caller (db::DbError).
+// inserts a row. Works on the caller's connection; values are bound; every
+// write states its own conflict handling (OR ABORT), and a note added that
+// the file drops raises (ErrorClass::Unfit); database errors reach the
+// caller (db::DbError).
 //
 // Line breaks are stored as CR LF: the note lists take a note's first line as
 // the text before its first CR LF and the printed page breaks at each CR, so

@@ -1,6 +1,7 @@
 #include "foundation/UserWrite.h"
 
 #include "foundation/DatabaseProblem.h"
+#include "foundation/ExamLayoutCheck.h"
 #include "foundation/SystemDatabase.h"
 
 #include <string>
@@ -41,6 +42,9 @@ UserWrite::UserWrite(db::Connection& exam, const UserAccount& account)
         m_savepoint.emplace(exam);
     else
         m_transaction.emplace(exam);
+    // Inside the write, so that no other program changes the layout between
+    // the check and the rows written.
+    requireCheckedLayout(exam);
     if (account.userCode == 0)
         return;
     // A deferred read: its shared lock holds off the delete's commit, and

@@ -38,7 +38,10 @@ QString accountRemovedText(const QString& what);
 // One write for a user in an exam database (progress rows, objectives,
 // notes, history): every such write runs inside one of these, never in a
 // bare transaction. It begins the write on the exam connection (a
-// transaction, or a savepoint inside the caller's), then reads the account
+// transaction, or a savepoint inside the caller's), checks the file's layout
+// again when its schema changed since it was last checked on this
+// connection (requireCheckedLayout: a refusal is a db::DbError of class
+// Unfit, nothing written), then reads the account
 // in the system database and keeps that read open until the write ends: an
 // administrator's delete commits wholly before (the write is refused with
 // AccountRemoved, nothing written) or wholly after it (the purge that

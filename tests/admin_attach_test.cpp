@@ -325,6 +325,7 @@ TEST_F(AttachTest, ChangedRightReadsBackWhatIsStored)
     EXPECT_TRUE(change.stored) << "the right was written before the copy failed";
 
     FailingWrites failing(fixture->systemDbPath(), QStringLiteral("Bq_User_vs_Exams"), 0, FailingWrites::Write::Update);
+    failing.reach(system);
     change = changeRight(system, ann, false, path, QStringLiteral("EXA"), QStringLiteral("ann"), QStringLiteral("Ann"));
     EXPECT_FALSE(change.ok);
     EXPECT_TRUE(change.stored) << "a right that could not be revoked still stands";

@@ -171,7 +171,8 @@ TEST_F(PurgeTest, FailingExamIsReportedOnceAndTheOthersArePurged)
         EXPECT_EQ(report.skipped, 1);
         ASSERT_EQ(report.failures.size(), 2u);
         EXPECT_EQ(report.failures[0].examCode, QStringLiteral("EXF"));
-        EXPECT_TRUE(report.failures[0].error.contains(FailingWrites::message()));
+        EXPECT_TRUE(report.failures[0].error.contains(FailingWrites::toldAs(QStringLiteral("Qe_UserNotes"))))
+            << report.failures[0].error.toStdString();
         EXPECT_EQ(report.failures[1].examCode, QStringLiteral("EXT"));
         const QString message = purgeMessage(report);
         EXPECT_FALSE(message.contains(QStringLiteral("User tables updated in attached exams")));

@@ -259,6 +259,7 @@ TEST_F(UserAccountsTest, FailureMidSaveLeavesTheSystemDatabaseUnchanged)
             const QStringList before = systemRows();
             FailingWrites failing(fixture.systemDbPath(), QString::fromLatin1(c.table), c.rowsLetThrough, c.write,
                                   raise);
+            failing.reach(system);
             SaveRequest request;
             request.editing = c.editing;
             request.userCode = annCode;
@@ -268,7 +269,9 @@ TEST_F(UserAccountsTest, FailureMidSaveLeavesTheSystemDatabaseUnchanged)
             request.rights = threeExams(true, false, true);
             const SaveOutcome outcome = saveUser(system, request);
             EXPECT_EQ(outcome.status, SaveOutcome::Status::Failed);
-            EXPECT_TRUE(outcome.message.contains(FailingWrites::message())) << outcome.message.toStdString();
+            EXPECT_TRUE(outcome.message.contains(FailingWrites::toldAs(QString::fromLatin1(c.table))))
+                << outcome.message.toStdString();
+            EXPECT_FALSE(outcome.message.contains(FailingWrites::message())) << "SQLite's own text is never shown";
             EXPECT_FALSE(system.inTransaction());
             EXPECT_EQ(systemRows(), before);
             EXPECT_TRUE(copiesIn(examA).isEmpty());
@@ -302,6 +305,7 @@ TEST_F(UserAccountsTest, DeleteRemovesTheUserAndHisRightsTogether)
     {
         FailingWrites failing(fixture.systemDbPath(), QStringLiteral("Bq_User_vs_Exams"), 0,
                               FailingWrites::Write::Delete);
+        failing.reach(system);
         const QStringList before = systemRows();
         EXPECT_THROW(deleteUser(system, annCode), db::DbError);
         EXPECT_EQ(systemRows(), before) << "the user stays when his rights cannot go";

@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <chrono>
 #include <functional>
+#include <optional>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <stdexcept>
@@ -235,6 +236,74 @@ TEST_F(DbLayer, ConstraintAndAlreadyExistsClasses)
     EXPECT_EQ(classOf([&] { c.exec(QStringLiteral("CREATE TABLE t (x)")); }), ErrorClass::AlreadyExists);
     EXPECT_EQ(classOf([&] { c.exec(QStringLiteral("ALTER TABLE t ADD name TEXT")); }), ErrorClass::AlreadyExists);
     EXPECT_EQ(classOf([&] { c.query(QStringLiteral("SELECT * FROM nosuch")); }), ErrorClass::Other);
+}
+
+// A write that means to change a number of rows and changes another (a
+// trigger dropped it, a rule redirected it) fails naming its table, in the
+// program's words; so does a write a rule of the file refuses. The table
+// is the statement's own target, whatever comes before it.
+TEST_F(DbLayer, AWriteThatChangesOtherRowsThanMeantFailsNamingItsTable)
+{
+    auto c = Connection::openFile(path);
+    c.execChanging(2, QStringLiteral("INSERT OR ABORT INTO t (id) VALUES (1), (2)"));
+    c.prepare(QStringLiteral("UPDATE OR ABORT t SET n = ? WHERE id = ?")).execChanging(1, {5, 1});
+    c.execScript(
+        QStringLiteral("CREATE TRIGGER keep BEFORE UPDATE ON t WHEN OLD.id = 2 BEGIN SELECT RAISE(IGNORE); END; "
+                       "CREATE TRIGGER refuse BEFORE DELETE ON t BEGIN SELECT RAISE(ABORT, 'no'); END"));
+    const auto failure = [&](const std::function<void()>& write) -> std::optional<DbError> {
+        try {
+            write();
+        } catch (const DbError& error) {
+            return error;
+        }
+        return std::nullopt;
+    };
+
+    std::optional<DbError> error = failure([&] {
+        c.execChanging(2, QStringLiteral("WITH z(v) AS (SELECT 0) UPDATE OR ABORT t SET n = (SELECT v FROM z)"));
+    });
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->errorClass(), ErrorClass::Unfit);
+    EXPECT_EQ(error->table(), QStringLiteral("t"));
+    EXPECT_EQ(db::causeInWords(*error), QStringLiteral("did not keep the change to its table t: 1 row changed where "
+                                                       "2 rows were meant"));
+    EXPECT_EQ(c.scalar(QStringLiteral("SELECT sum(n) FROM t")).toInt(), 5) << "the row it did change is back";
+    EXPECT_FALSE(c.inTransaction());
+
+    error = failure([&] { c.prepare(QStringLiteral("UPDATE t SET n = 0 WHERE id = 2")).execChanging(1); });
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->errorClass(), ErrorClass::Unfit);
+
+    error = failure([&] { c.execChanging(1, QStringLiteral("DELETE FROM t WHERE id = 2")); });
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->errorClass(), ErrorClass::Constraint);
+    EXPECT_EQ(error->table(), QStringLiteral("t"));
+    EXPECT_EQ(db::causeInWords(*error),
+              QStringLiteral("refused the change to its table t: a trigger in the file refused it"));
+
+    error = failure([&] { c.exec(QStringLiteral("INSERT OR ABORT INTO \"t\" (id) VALUES (1)")); });
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->table(), QStringLiteral("t"));
+    EXPECT_EQ(db::causeInWords(*error),
+              QStringLiteral("refused the change to its table t: a key of the table allows no second row like it"));
+}
+
+// The schema version moves with every change of the schema, by any
+// connection; the version a caller checked goes with its connection and
+// ends with it.
+TEST_F(DbLayer, TheSchemaVersionFollowsEveryConnectionsChange)
+{
+    auto c = Connection::openFile(path);
+    const qint64 before = c.schemaVersion();
+    EXPECT_FALSE(c.checkedSchemaVersion());
+    c.setCheckedSchemaVersion(before);
+    Connection::openFile(path).execScript(
+        QStringLiteral("CREATE TRIGGER t_added AFTER INSERT ON t BEGIN SELECT 1; END"));
+    EXPECT_NE(c.schemaVersion(), before);
+    Connection moved = std::move(c);
+    EXPECT_EQ(moved.checkedSchemaVersion(), before);
+    moved.close();
+    EXPECT_FALSE(moved.checkedSchemaVersion());
 }
 
 TEST_F(DbLayer, BusyWhenAnotherConnectionHoldsTheWriteLock)

@@ -52,4 +52,43 @@ TEST(ErrorWords, EveryCauseInTheProgramsWordsNamingTheFile)
     EXPECT_EQ(db::causeInWords(std::runtime_error("out of paper")), QStringLiteral("could not be used: out of paper"));
 }
 
+// A rule of the file that refuses a write is told by its kind and the table
+// written, never in SQLite's words (which name the stranger's rule); a write
+// the file took otherwise than meant says so, and neither is worth trying
+// again as it stands.
+TEST(ErrorWords, ARefusedWriteNamesItsTableAndTheKindOfRule)
+{
+    const struct {
+        int code;
+        const char* table;
+        const char* words;
+    } cases[] = {
+        {SQLITE_CONSTRAINT_UNIQUE, "Qe_Progress",
+         "refused the change to its table Qe_Progress: a key of the table allows no second row like it"},
+        {SQLITE_CONSTRAINT_PRIMARYKEY, "Qe_KeptApplied",
+         "refused the change to its table Qe_KeptApplied: a key of the table allows no second row like it"},
+        {SQLITE_CONSTRAINT_NOTNULL, "Qe_UserNotes",
+         "refused the change to its table Qe_UserNotes: the table requires a value the program leaves empty"},
+        {SQLITE_CONSTRAINT_CHECK, "Qe_LOS", "refused the change to its table Qe_LOS: a check of the table refused it"},
+        {SQLITE_CONSTRAINT_TRIGGER, "Qe_Progress",
+         "refused the change to its table Qe_Progress: a trigger in the file refused it"},
+        {SQLITE_CONSTRAINT, "", "refused a change: a rule of the file refused it"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.words);
+        db::DbError error(db::DbError::classify(c.code, {}), c.code, QStringLiteral("UNIQUE constraint failed: x.y"));
+        error.withTable(QLatin1String(c.table));
+        EXPECT_EQ(db::causeInWords(error, db::Access::Writing), QLatin1String(c.words));
+        EXPECT_EQ(db::adviceInWords(error, db::Access::Writing),
+                  QStringLiteral("Ask your administrator to look into the file; trying again changes nothing until "
+                                 "then."));
+    }
+    const db::DbError unfit = db::DbError(db::ErrorClass::Unfit, SQLITE_ERROR, QStringLiteral("0 rows changed"))
+                                  .withCause(QStringLiteral("holds views or triggers"));
+    EXPECT_EQ(db::problemInWords(QStringLiteral("The exam database"), QStringLiteral("/x/a.qzr"), unfit),
+              QStringLiteral("The exam database /x/a.qzr holds views or triggers."));
+    EXPECT_EQ(db::adviceInWords(unfit),
+              QStringLiteral("Ask your administrator to replace the file with a copy the program can use."));
+}
+
 } // namespace

@@ -624,8 +624,8 @@ TEST_F(ExamDiscovery, AWriteFailingHalfWayDiscardsItsExamOrLeavesTheListAsItWas)
         EXPECT_EQ(result, DiscoveryResult::Failed);
         EXPECT_EQ(examTable(), before) << examTable().toStdString();
         EXPECT_EQ(ui.messageTexts(), QStringList{QStringLiteral("The system database ") + fixture.systemDbPath()
-                                                 + QStringLiteral(" could not be used: ") + FailingWrites::message()
-                                                 + QLatin1Char('.')})
+                                                 + QLatin1Char(' ')
+                                                 + FailingWrites::toldAs(QStringLiteral("Bq_Exam")) + QLatin1Char('.')})
             << ui.messageTexts().join('|').toStdString();
         EXPECT_TRUE(readDebugLog().contains(FailingWrites::message()
                                             + QStringLiteral(": Module Name ReadReRegCurrentDB: Date/Time: ")));

@@ -10,6 +10,7 @@
 #include "tests/support/ExamBankFixture.h"
 #include "tests/support/FailingWrites.h"
 #include "tests/support/RecordingUiHooks.h"
+#include "tests/support/RuledTables.h"
 #include "tests/support/StartupFixture.h"
 #include "tests/support/SystemAccounts.h"
 #include "tests/support/TempHome.h"
@@ -193,6 +194,7 @@ TEST(ExamEnd, AsTheProgramEndsALockIsWaitedForAndWhatCannotBeWrittenIsKept)
         std::optional<FailingWrites> refuse;
         if (c.hold == Hold::NoLockButAFailingWrite) {
             refuse.emplace(bank.path(), QStringLiteral("Qe_Progress"), 0);
+            refuse->reach(session.ExamConn);
         } else {
             holder = std::thread([&, path = bank.path(), hold = c.hold] {
                 db::Connection other = db::Connection::openFile(path);
@@ -395,6 +397,133 @@ TEST(ExamEnd, AnswersGoOnlyIntoTheirOwnExamFileAndATryAgainTakesTheFileAsItIsNow
         const keptanswers::Decoded read = keptanswers::readFile(kept[0], kUser, QStringLiteral("EX1"));
         ASSERT_TRUE(read.kept) << read.problem.toStdString();
         EXPECT_EQ(read.kept->answers, (std::vector<KeptAnswer>{{1, true}, {2, false}}));
+    }
+    resetStartupState();
+}
+
+// A progress table whose own rules would drop an answer or delete the
+// user's earlier rows, or a trigger that drops every answer, put into the
+// exam's file by another program: before the start, the start refuses the
+// file by name; while the exam runs (in place, or through a new file that
+// End Exam reopens when asked to try again), End Exam says why by name and,
+// when the user does not try again, keeps the answers with the words used
+// for kept answers. No earlier row is lost; the table as the program made
+// it takes the answers.
+TEST(ExamEnd, AProgressTableWhoseRulesWouldDropOrReplaceAnswersIsRefusedByNameAndTheAnswersKept)
+{
+    const QString ruled = QStringLiteral("has a table Qe_Progress unlike the program's layout (rules of its own: "
+                                         "conflict handling %1, unique key (userid))");
+    const struct {
+        const char* name;
+        QString change; // "": the file as the program made it
+        QString why;
+    } cases[] = {
+        {"as made", QString(), QString()},
+        {"IGNORE", progressTableWith(QStringLiteral("UNIQUE (userid) ON CONFLICT IGNORE")),
+         ruled.arg(QStringLiteral("IGNORE"))},
+        {"REPLACE", progressTableWith(QStringLiteral("UNIQUE (userid) ON CONFLICT REPLACE")),
+         ruled.arg(QStringLiteral("REPLACE"))},
+        {"ABORT", progressTableWith(QStringLiteral("UNIQUE (userid) ON CONFLICT ABORT")),
+         ruled.arg(QStringLiteral("ABORT"))},
+        {"FAIL", progressTableWith(QStringLiteral("UNIQUE (userid) ON CONFLICT FAIL")),
+         ruled.arg(QStringLiteral("FAIL"))},
+        {"a trigger that drops every answer",
+         QStringLiteral("CREATE TRIGGER drop_answers BEFORE INSERT ON Qe_Progress BEGIN SELECT RAISE(IGNORE); END"),
+         QStringLiteral("holds views or triggers")},
+    };
+    const QString keptText = QStringLiteral("The answers of this exam were not saved. They are kept and saved at your "
+                                            "next login to this exam.");
+    enum class When { BeforeTheStart, InPlace, ThroughANewFile };
+    for (const auto& c : cases) {
+        for (const When when : {When::BeforeTheStart, When::InPlace, When::ThroughANewFile}) {
+            SCOPED_TRACE(std::string(c.name)
+                         + (when == When::BeforeTheStart ? " before the start"
+                                                         : when == When::InPlace ? " in place" : " new file"));
+            TempHome home;
+            SteppedUiHooks ui;
+            gLogin.gAppName = QStringLiteral("Ziduver Test");
+            gStartup.gSysDbPath = home.file(QStringLiteral("Ziduver.QZR"));
+            gLogin.gExamCode = QStringLiteral("EX1");
+            forgetSoundExamFiles();
+            ExamBankFixture bank;
+            holdExam(bank, QStringLiteral("EX1"));
+            bank.progress(kUser, 1, ExamBankFixture::Verdict::Right, 1); // an earlier pass
+            const QString path = bank.path();
+            const QString earlier = QStringLiteral("1/1/1");
+            const auto rows = [&path] {
+                QStringList found;
+                for (const db::Row& row : db::Connection::openFile(path).query(
+                         QStringLiteral("SELECT QuestionID, Correct, pass FROM Qe_Progress ORDER BY pass, QuestionID")))
+                    found << row.text(0) + QLatin1Char('/') + row.text(1) + QLatin1Char('/') + row.text(2);
+                return found.join(QLatin1Char(' '));
+            };
+            const auto change = [&](const QString& file) { db::Connection::openFile(file).execScript(c.change); };
+            const SystemAccounts accounts{kUser};
+            ExamSession session;
+
+            if (when == When::BeforeTheStart) {
+                if (!c.change.isEmpty())
+                    change(path);
+                db::Connection launch = db::Connection::openFile(path);
+                const QString refusal = examSaveRefusal(launch);
+                if (c.why.isEmpty()) {
+                    EXPECT_EQ(refusal, QString());
+                    EXPECT_NO_THROW(answerTwo(session, path, accounts));
+                    continue;
+                }
+                EXPECT_EQ(refusal, QStringLiteral("This exam cannot start, because its results could not be saved."
+                                                  "\r\nThe exam database ")
+                                       + path + QLatin1Char(' ') + c.why + QLatin1Char('.'));
+                try {
+                    answerTwo(session, path, accounts);
+                    ADD_FAILURE() << "the exam window's own connection took the file";
+                } catch (const db::DbError& error) {
+                    EXPECT_EQ(error.errorClass(), db::ErrorClass::Unfit);
+                    EXPECT_EQ(error.cause(), c.why);
+                }
+                EXPECT_EQ(rows(), earlier);
+                continue;
+            }
+
+            answerTwo(session, path, accounts);
+            if (!c.change.isEmpty() && when == When::InPlace) {
+                change(path);
+            } else if (!c.change.isEmpty()) {
+                const QString copy = home.file(QStringLiteral("copy.qzr"));
+                ASSERT_TRUE(QFile::copy(path, copy));
+                change(copy);
+                ASSERT_TRUE(run(QStringLiteral("mv"), {copy, path}));
+                ui.answerNext(ResultYes); // try again on the file now there
+            }
+            ExamEnd end(session);
+            const bool written = end.writeProgress(ExamEnd::Asking::User, nullptr);
+            EXPECT_TRUE(end.settled());
+            const QStringList kept = keptanswers::keptFiles(home.path(), kUser, QStringLiteral("EX1"));
+            if (c.why.isEmpty()) {
+                EXPECT_TRUE(written);
+                EXPECT_TRUE(ui.messageTexts().isEmpty()) << ui.messageTexts().join('|').toStdString();
+                EXPECT_EQ(rows(), QStringLiteral("1/1/0 2/0/0 ") + earlier);
+                EXPECT_TRUE(kept.isEmpty());
+                continue;
+            }
+            EXPECT_FALSE(written);
+            const QString named = QStringLiteral("The exam database ") + path + QLatin1Char(' ') + c.why
+                + QLatin1Char('.');
+            const QStringList texts = ui.messageTexts();
+            ASSERT_EQ(texts.size(), when == When::InPlace ? 2 : 3) << texts.join('|').toStdString();
+            EXPECT_EQ(texts.last(), keptText);
+            EXPECT_TRUE(texts[texts.size() - 2].contains(named)) << texts[texts.size() - 2].toStdString();
+            EXPECT_TRUE(texts[texts.size() - 2].endsWith(
+                when == When::InPlace ? QStringLiteral("\r\nIf you do not try again, your answers are kept and "
+                                                       "saved at your next login to this exam.\r\n\r\nTry again?")
+                                      : QStringLiteral("\r\n\r\nTry again?")))
+                << texts[texts.size() - 2].toStdString();
+            EXPECT_EQ(rows(), earlier) << "no answer written, no earlier row lost";
+            ASSERT_EQ(kept.size(), 1);
+            const keptanswers::Decoded read = keptanswers::readFile(kept[0], kUser, QStringLiteral("EX1"));
+            ASSERT_TRUE(read.kept) << read.problem.toStdString();
+            EXPECT_EQ(read.kept->answers, (std::vector<KeptAnswer>{{1, true}, {2, false}}));
+        }
     }
     resetStartupState();
 }

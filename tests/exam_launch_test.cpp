@@ -515,7 +515,8 @@ TEST_F(StartCommand, AFailedSaveSavesNothingAndStartsNothing)
         EXPECT_FALSE(outcome.started());
         EXPECT_TRUE(outcome.refusal.startsWith(QStringLiteral("The chosen categories and chapters could not be saved")))
             << outcome.refusal.toStdString();
-        EXPECT_TRUE(outcome.refusal.contains(FailingWrites::message()));
+        EXPECT_TRUE(outcome.refusal.contains(FailingWrites::toldAs(QStringLiteral("Qe_Chapters"))))
+            << outcome.refusal.toStdString();
         EXPECT_EQ(storedPool(), before);
     }
     const StartOutcome outcome = start();

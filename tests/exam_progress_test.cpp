@@ -7,6 +7,7 @@
 #include "tests/support/DebugLogFile.h"
 #include "tests/support/ExamBankFixture.h"
 #include "tests/support/FailingWrites.h"
+#include "tests/support/RuledTables.h"
 #include "tests/support/StartupFixture.h"
 #include "tests/support/SystemAccounts.h"
 #include "tests/support/TempHome.h"
@@ -582,12 +583,77 @@ TEST_F(ExamProgress, AFailureAnywhereInTheWriteLeavesTheDatabaseUnchanged)
     }
 }
 
+// A file whose rules the layout checks did not see (marked checked as it
+// now is): every write states its own conflict handling and confirms the
+// rows it changed, so a rule that would drop an answer, delete an earlier
+// pass's row or keep a row out of the pass's close fails the write by the
+// table's name, and nothing of it stays.
+TEST_F(ExamProgress, EveryWriteStatesItsConflictHandlingAndConfirmsTheRowsItChanged)
+{
+    const struct {
+        const char* name;
+        QString change;
+        db::ErrorClass failure;
+        const char* table;
+    } cases[] = {
+        {"a key that drops the new row",
+         progressTableWith(QStringLiteral("UNIQUE (userid, QuestionID) ON CONFLICT IGNORE")),
+         db::ErrorClass::Constraint, "Qe_Progress"},
+        {"a key that deletes the earlier pass's row",
+         progressTableWith(QStringLiteral("UNIQUE (userid, QuestionID) ON CONFLICT REPLACE")),
+         db::ErrorClass::Constraint, "Qe_Progress"},
+        {"a key that aborts", progressTableWith(QStringLiteral("UNIQUE (userid, QuestionID) ON CONFLICT ABORT")),
+         db::ErrorClass::Constraint, "Qe_Progress"},
+        {"a key that fails", progressTableWith(QStringLiteral("UNIQUE (userid, QuestionID) ON CONFLICT FAIL")),
+         db::ErrorClass::Constraint, "Qe_Progress"},
+        {"a trigger that drops new rows",
+         QStringLiteral("CREATE TRIGGER t BEFORE INSERT ON Qe_Progress BEGIN SELECT RAISE(IGNORE); END"),
+         db::ErrorClass::Unfit, "Qe_Progress"},
+        {"a trigger that keeps a verdict",
+         QStringLiteral("CREATE TRIGGER t BEFORE UPDATE OF Correct ON Qe_Progress BEGIN SELECT RAISE(IGNORE); END"),
+         db::ErrorClass::Unfit, "Qe_Progress"},
+        {"a trigger that keeps a row out of the pass's close",
+         QStringLiteral("CREATE TRIGGER t BEFORE UPDATE OF pass ON Qe_Progress WHEN OLD.QuestionID = 5 "
+                        "BEGIN SELECT RAISE(IGNORE); END"),
+         db::ErrorClass::Unfit, "Qe_Progress"},
+        {"a trigger that keeps objectives achieved",
+         QStringLiteral("CREATE TRIGGER t BEFORE UPDATE ON Qe_LOS WHEN NEW.Qq_Status = 0 BEGIN SELECT RAISE(IGNORE); "
+                        "END"),
+         db::ErrorClass::Unfit, "Qe_LOS"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ExamBankFixture bank;
+        closingBank(bank);
+        bank.progress(kUser, 18, Verdict::Right, 1); // an earlier pass's row of a question the exam adds
+        bank.conn().execScript(c.change);
+        const QString before = progressAndObjectives(bank.conn());
+        db::Connection exam = db::Connection::openFile(bank.path());
+        exam.setCheckedSchemaVersion(exam.schemaVersion());
+
+        const ProgressWriteResult result = UpdateProgress(exam, examList(kClosingExam), 5, account());
+
+        EXPECT_FALSE(result.saved);
+        ASSERT_TRUE(result.failure);
+        try {
+            std::rethrow_exception(result.failure);
+        } catch (const db::DbError& error) {
+            EXPECT_EQ(error.errorClass(), c.failure) << error.message().toStdString();
+            EXPECT_EQ(error.table(), QLatin1String(c.table));
+        } catch (...) {
+            ADD_FAILURE() << "not a database's failure";
+        }
+        EXPECT_EQ(progressAndObjectives(bank.conn()), before);
+    }
+}
+
 TEST_F(ExamProgress, InsideTheCallersTransactionAFailureUndoesOnlyTheWrite)
 {
     ExamBankFixture bank;
     closingBank(bank);
     db::Connection exam = db::Connection::openFile(bank.path());
     const FailingWrites seam(bank.path(), QStringLiteral("Qe_LOS"), 0, FailingWrites::Write::Update);
+    seam.reach(exam);
     db::Transaction transaction(exam);
     exam.exec(QStringLiteral("DELETE FROM Qe_Progress WHERE userid = ?"), {kOtherUser});
     const QString before = progressAndObjectives(exam);

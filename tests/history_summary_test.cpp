@@ -183,9 +183,11 @@ TEST_F(History, AFailureLeavesTheSummaryAsItWasAndIsLogged)
     {
         // The second new row is refused.
         FailingWrites failing(bank.path(), QStringLiteral("Qe_UserHistorySummary"), 1);
+        failing.reach(bank.conn());
         const HistoryRebuildResult result = RebuildHistorySummary(bank.conn(), kUser);
         EXPECT_FALSE(result.ok);
-        EXPECT_TRUE(result.error.contains(FailingWrites::message())) << result.error.toStdString();
+        EXPECT_TRUE(result.error.contains(FailingWrites::toldAs(QStringLiteral("Qe_UserHistorySummary"))))
+            << result.error.toStdString();
         EXPECT_EQ(summary(), before);
         EXPECT_TRUE(readDebugLog().contains(QStringLiteral("RebuildHistorySummary")));
     }
@@ -223,6 +225,7 @@ TEST_F(History, InsideACallersTransactionOnlyTheRebuildIsUndone)
     detail(kUser, 1, 1, 0, true);
     detail(kUser, 1, 2, 0, true);
     FailingWrites failing(bank.path(), QStringLiteral("Qe_UserHistorySummary"), 2);
+    failing.reach(bank.conn());
     db::Transaction transaction(bank.conn());
     summarised(kOtherUser, 1); // the caller's own write
     const HistoryRebuildResult result = RebuildHistorySummary(bank.conn(), kUser);

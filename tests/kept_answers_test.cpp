@@ -286,6 +286,7 @@ TEST(KeptAnswers, AReplayThatCannotWriteKeepsTheFileForTheNextLogin)
     keptanswers::Replay outcome;
     {
         FailingWrites refuse(bank.path(), QStringLiteral("Qe_Progress"), 1);
+        refuse.reach(bank.conn());
         outcome = keptanswers::replay(bank.conn(), home.path(), accounts.account(kUser), kExam);
     }
     EXPECT_EQ(outcome.answersWritten, 0);

@@ -88,7 +88,8 @@ TEST_F(NoteStore, DatabaseErrorsComeBackAsTheMessage)
     {
         FailingWrites refuse(bank.path(), QStringLiteral("Qe_UserNotes"), 0);
         EXPECT_FALSE(save(2, 1, QStringLiteral("refused")));
-        EXPECT_TRUE(message.contains(FailingWrites::message())) << message.toStdString();
+        EXPECT_TRUE(message.contains(FailingWrites::toldAs(QStringLiteral("Qe_UserNotes")))) << message.toStdString();
+        EXPECT_FALSE(message.contains(FailingWrites::message())) << "SQLite's own text is never shown";
     }
     EXPECT_TRUE(storedRows().isEmpty());
 

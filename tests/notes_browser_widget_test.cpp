@@ -375,7 +375,8 @@ TEST_F(NotesBrowserWindowTest, AFailedSaveTellsWhyAndKeepsTheTextAndSave)
     EXPECT_TRUE(saveStillOn);
     EXPECT_EQ(kept, QStringLiteral("never stored"));
     ASSERT_EQ(hooks.messages().size(), 2u);
-    EXPECT_TRUE(hooks.messages()[0].text.contains(FailingWrites::message())) << hooks.messages()[0].text.toStdString();
+    EXPECT_TRUE(hooks.messages()[0].text.contains(FailingWrites::toldAs(QStringLiteral("Qe_UserNotes"))))
+        << hooks.messages()[0].text.toStdString();
     EXPECT_EQ(hooks.messages()[0].title, kTitle);
     EXPECT_EQ(storedText(aliceOnOne), QStringLiteral("alice 101\r\nmore of it"));
     EXPECT_EQ(listed(*w), (QStringList{"101:alice 101", "102:alice 102"}));

@@ -438,6 +438,7 @@ TEST_F(SchemaCheck, ComputedValuesAndWrittenTablesAreRefusedUnchanged)
         const char* name;
         const char* table;
         const char* change;
+        const char* rules = nullptr; // the rules beyond the program's layout, as named
     } cases[] = {
         {"a generated description", "Qe_Exam",
          "DROP TABLE Qe_Exam; CREATE TABLE Qe_Exam (Qe_ExamCode TEXT, Qe_Exam_Desc TEXT AS "
@@ -458,6 +459,20 @@ TEST_F(SchemaCheck, ComputedValuesAndWrittenTablesAreRefusedUnchanged)
         {"a partial index", "Qe_UserNotes",
          "CREATE INDEX busy ON Qe_UserNotes (Qn_UserCode) WHERE length(printf('%.*c', 10000000, 'x')) > 0"},
         {"a virtual table", "Qe_Images", "DROP TABLE Qe_Images; CREATE VIRTUAL TABLE Qe_Images USING fts5(Qm_Reserved)"},
+        {"a key that drops answers", "Qe_Progress",
+         "DROP TABLE Qe_Progress; CREATE TABLE Qe_Progress (userid INTEGER, QuestionID INTEGER, Correct INTEGER, "
+         "Wrong INTEGER, NoAns INTEGER, pass INTEGER, UNIQUE (userid) ON CONFLICT IGNORE)",
+         "rules of its own: conflict handling IGNORE, unique key (userid)"},
+        {"the kept files' own key replacing", "Qe_KeptApplied",
+         "DROP TABLE Qe_KeptApplied; CREATE TABLE Qe_KeptApplied (Qk_KeptId TEXT COLLATE NOCASE PRIMARY KEY ON "
+         "CONFLICT REPLACE, Qk_UserCode INTEGER, Qk_AppliedAt TEXT)",
+         "rules of its own: conflict handling REPLACE"},
+        {"one note per question", "Qe_UserNotes", "CREATE UNIQUE INDEX one ON Qe_UserNotes (Qn_QuestCode, Qn_UserCode)",
+         "rules of its own: unique key (qn_questcode, qn_usercode)"},
+        {"objectives that refuse an empty or other status", "Qe_LOS",
+         "DROP TABLE Qe_LOS; CREATE TABLE Qe_LOS (Qq_QuestCode INTEGER NOT NULL, Qq_LOSCat INTEGER, Qq_LOSSubCat "
+         "INTEGER, Qq_LOSSubSubCat TEXT, Qq_LOSSubSubSubCat TEXT, Qq_Status INTEGER CHECK (Qq_Status IN (0, 1)))",
+         "rules of its own: check, not null column qq_questcode"},
     };
     for (const auto& c : cases) {
         for (const short messageSwitch : {short(ShowColumnCountOnly), short(ShowEveryRefusal)}) {
@@ -477,6 +492,10 @@ TEST_F(SchemaCheck, ComputedValuesAndWrittenTablesAreRefusedUnchanged)
             EXPECT_TRUE(reason.startsWith(QStringLiteral("has a table %1 unlike the program's layout")
                                               .arg(QLatin1String(c.table))))
                 << reason.toStdString();
+            if (c.rules) {
+                EXPECT_TRUE(reason.endsWith(QStringLiteral("(%1)").arg(QLatin1String(c.rules))))
+                    << reason.toStdString();
+            }
             if (messageSwitch == ShowEveryRefusal) {
                 EXPECT_EQ(ui.messageTexts(), QStringList{QStringLiteral("Non-compatible database. Cannot use: ")
                                                          + QLatin1String(c.table)});
@@ -487,6 +506,19 @@ TEST_F(SchemaCheck, ComputedValuesAndWrittenTablesAreRefusedUnchanged)
             QFile::remove(path);
         }
     }
+}
+
+// Rules of its own on a table the program only reads keep no answer from
+// its file: such a file is used as it is.
+TEST_F(SchemaCheck, RulesOnATableOnlyReadAreLeftAlone)
+{
+    const QString path = fixture.createExam(QStringLiteral("keyed.qzr"));
+    db::Connection::openFile(path).execScript(
+        QStringLiteral("CREATE UNIQUE INDEX one_choice ON Qe_AnswerChoice (Qc_QuestCode, Qc_Choice_Seq)"));
+    QString reason;
+    EXPECT_TRUE(CompatibleDB(path, ShowEveryRefusal, ReferenceSchema::load(), nullptr, &reason))
+        << reason.toStdString();
+    EXPECT_TRUE(ui.messageTexts().isEmpty());
 }
 
 // A reference from before the written tables were compared still serves: the

@@ -188,6 +188,7 @@ TEST_F(UserNotes, DatabaseErrorsReachTheCallerAndWriteNothing)
 {
     {
         FailingWrites refuse(bank.path(), QStringLiteral("Qe_UserNotes"), 0);
+        refuse.reach(bank.conn());
         try {
             notes.addNote(1, 1, QStringLiteral("refused"), kDay);
             ADD_FAILURE() << "the insert was refused";

@@ -1,8 +1,10 @@
 #include "platform/db/Connection.h"
 
 #include "platform/db/ConfinedFiles.h"
+#include "platform/db/Transaction.h"
 
 #include <QDir>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <atomic>
@@ -225,12 +227,56 @@ static void bindParams(Connection* connection, sqlite3_stmt* stmt, const Params&
     }
 }
 
+// The table a write of the program's own goes into: the first INSERT,
+// UPDATE or DELETE target of its text ("" for any other statement).
+static QString writtenTable(sqlite3_stmt* stmt)
+{
+    static const QRegularExpression target(QStringLiteral("\\b(?:INSERT(?:\\s+OR\\s+\\w+)?\\s+INTO|"
+                                                          "UPDATE(?:\\s+OR\\s+\\w+)?|DELETE\\s+FROM)\\s+\"?(\\w+)"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch match = target.match(QString::fromUtf8(sqlite3_sql(stmt)));
+    return match.hasMatch() ? match.captured(1) : QString();
+}
+
 static int runStatement(Connection* connection, sqlite3_stmt* stmt, const Params& params)
 {
-    bindParams(connection, stmt, params);
-    while (stepRow(connection, stmt)) { }
+    try {
+        bindParams(connection, stmt, params);
+        while (stepRow(connection, stmt)) { }
+    } catch (DbError& error) {
+        if (error.table().isEmpty())
+            error.withTable(writtenTable(stmt));
+        throw;
+    }
     sqlite3_reset(stmt);
     return sqlite3_changes(connection->handle());
+}
+
+// Runs a write that means to change `expectedRows` rows. Alone it runs in a
+// savepoint of its own, so that a count it missed leaves nothing behind;
+// inside a transaction that is the caller's to undo.
+static void runChanging(Connection* connection, sqlite3_stmt* stmt, int expectedRows, const Params& params)
+{
+    std::optional<Savepoint> alone;
+    if (!connection->inTransaction())
+        alone.emplace(*connection);
+    const int changed = runStatement(connection, stmt, params);
+    if (changed == expectedRows) {
+        if (alone)
+            alone->release();
+        return;
+    }
+    const auto rows = [](int count) {
+        return count == 1 ? QStringLiteral("1 row") : QStringLiteral("%1 rows").arg(count);
+    };
+    const QString meant = rows(expectedRows) + (expectedRows == 1 ? QStringLiteral(" was") : QStringLiteral(" were"));
+    const QString table = writtenTable(stmt);
+    throw DbError(ErrorClass::Unfit, SQLITE_ERROR,
+                  QStringLiteral("%1 changed where %2 meant: %3")
+                      .arg(rows(changed), meant, QString::fromUtf8(sqlite3_sql(stmt))))
+        .withTable(table)
+        .withCause(QStringLiteral("did not keep the change to its table %1: %2 changed where %3 meant")
+                       .arg(table, rows(changed), meant));
 }
 
 static ResultSet queryStatement(Connection* connection, sqlite3_stmt* stmt, const Params& params)
@@ -244,6 +290,11 @@ int Statement::exec(const Params& params)
     return runStatement(m_connection, m_stmt, params);
 }
 
+void Statement::execChanging(int expectedRows, const Params& params)
+{
+    runChanging(m_connection, m_stmt, expectedRows, params);
+}
+
 ResultSet Statement::query(const Params& params)
 {
     return queryStatement(m_connection, m_stmt, params);
@@ -253,7 +304,8 @@ ResultSet Statement::query(const Params& params)
 
 Connection::Connection(Connection&& other) noexcept
     : m_db(other.m_db), m_clock(std::move(other.m_clock)), m_path(std::move(other.m_path)),
-      m_cache(std::move(other.m_cache)), m_opened(other.m_opened), m_looking(other.m_looking)
+      m_cache(std::move(other.m_cache)), m_opened(other.m_opened), m_looking(other.m_looking),
+      m_checkedSchemaVersion(other.m_checkedSchemaVersion)
 {
     other.m_db = nullptr;
     other.m_cache.clear();
@@ -269,6 +321,7 @@ Connection& Connection::operator=(Connection&& other) noexcept
         m_cache = std::move(other.m_cache);
         m_opened = other.m_opened;
         m_looking = other.m_looking;
+        m_checkedSchemaVersion = other.m_checkedSchemaVersion;
         other.m_db = nullptr;
         other.m_cache.clear();
     }
@@ -290,6 +343,7 @@ void Connection::close()
         m_db = nullptr;
     }
     m_clock.reset();
+    m_checkedSchemaVersion.reset();
 }
 
 QString Connection::pathFromConnectionString(const QString& connectionString)
@@ -532,6 +586,11 @@ int Connection::exec(const QString& sql, const Params& params)
     return runStatement(this, cachedStatement(sql), params);
 }
 
+void Connection::execChanging(int expectedRows, const QString& sql, const Params& params)
+{
+    runChanging(this, cachedStatement(sql), expectedRows, params);
+}
+
 ResultSet Connection::query(const QString& sql, const Params& params)
 {
     return queryStatement(this, cachedStatement(sql), params);
@@ -667,6 +726,11 @@ QStringList Connection::schemaObjects(const QString& type)
     for (const Row& row : query(QStringLiteral("SELECT name FROM sqlite_master WHERE type = ? ORDER BY name"), {type}))
         names << row.value(0).toString();
     return names;
+}
+
+qint64 Connection::schemaVersion()
+{
+    return scalar(QStringLiteral("PRAGMA schema_version")).toLongLong();
 }
 
 QString Connection::quickCheckProblem()

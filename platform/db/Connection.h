@@ -61,6 +61,10 @@ public:
 
     // Binds and runs the statement; returns the number of rows changed.
     int exec(const Params& params = {});
+    // The same for a write that means to change exactly `expectedRows` rows:
+    // any other count raises DbError (ErrorClass::Unfit) naming the table,
+    // as Connection::execChanging does.
+    void execChanging(int expectedRows, const Params& params = {});
     ResultSet query(const Params& params = {});
 
 private:
@@ -114,6 +118,12 @@ public:
 
     // Runs one statement; returns the number of rows it changed.
     int exec(const QString& sql, const Params& params = {});
+    // Runs a write that means to change exactly `expectedRows` rows: a rule
+    // of the file that drops, adds or redirects a row (a trigger, a
+    // conflict clause) changes another number, and that raises DbError
+    // (ErrorClass::Unfit) naming the table. Inside a transaction what the
+    // statement did is the caller's to undo; alone it is undone here.
+    void execChanging(int expectedRows, const QString& sql, const Params& params = {});
     // Runs several statements separated by ";" with no parameters.
     void execScript(const QString& sql);
     // Runs a query and reads every row at once.
@@ -141,6 +151,13 @@ public:
     QStringList computedIndexes(const QString& table);
     // Names of the schema objects of one type ("view", "trigger").
     QStringList schemaObjects(const QString& type);
+    // PRAGMA schema_version: changes with every change of the file's schema,
+    // by this connection or any other.
+    qint64 schemaVersion();
+    // The schema version at which the caller's checks of the file's layout
+    // last passed on this connection; nullopt before they ran.
+    std::optional<qint64> checkedSchemaVersion() const { return m_checkedSchemaVersion; }
+    void setCheckedSchemaVersion(std::optional<qint64> version) { m_checkedSchemaVersion = version; }
     // What PRAGMA quick_check finds wrong with the file (its first line); ""
     // when it finds nothing. A page too damaged to read raises instead.
     QString quickCheckProblem();
@@ -183,6 +200,7 @@ private:
     // The file SQLite opened for the database.
     std::optional<confined::FileIdentity> m_opened;
     bool m_looking = false;
+    std::optional<qint64> m_checkedSchemaVersion;
 };
 
 // The file could not be read by a connection that only looks, because a

@@ -12,6 +12,8 @@ enum class ErrorClass {
     Busy,          // locked by another connection past the busy timeout
     Constraint,    // a key or NOT NULL rule was broken
     AlreadyExists, // table, index or column exists already
+    Unfit,         // the file did not take a write as the program meant it (its layout
+                   // goes beyond the program's, or a write changed other rows than meant)
     Other,
 };
 
@@ -31,6 +33,14 @@ public:
         m_cause = cause;
         return *this;
     }
+    // The table the failed statement wrote into, when it was a write of
+    // the program's own ("" otherwise), so that its rule can be named.
+    QString table() const { return m_table; }
+    DbError& withTable(const QString& table)
+    {
+        m_table = table;
+        return *this;
+    }
 
     // Classifies an SQLite result code (extended codes are accepted) and message.
     static ErrorClass classify(int sqliteCode, const QString& message);
@@ -40,6 +50,7 @@ private:
     int m_code;
     QString m_message;
     QString m_cause;
+    QString m_table;
 };
 
 } // namespace db

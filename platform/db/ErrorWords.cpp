@@ -7,6 +7,40 @@
 
 namespace db {
 
+namespace {
+
+// A rule of the file refused a write: which kind, in words. The table is
+// the one the program wrote into; SQLite's own text (which names the
+// stranger's rule) goes to the log only.
+QString refusedChange(const DbError& error)
+{
+    QString rule;
+    switch (error.sqliteCode()) {
+    case SQLITE_CONSTRAINT_UNIQUE:
+    case SQLITE_CONSTRAINT_PRIMARYKEY:
+    case SQLITE_CONSTRAINT_ROWID:
+        rule = QStringLiteral("a key of the table allows no second row like it");
+        break;
+    case SQLITE_CONSTRAINT_NOTNULL:
+        rule = QStringLiteral("the table requires a value the program leaves empty");
+        break;
+    case SQLITE_CONSTRAINT_CHECK:
+        rule = QStringLiteral("a check of the table refused it");
+        break;
+    case SQLITE_CONSTRAINT_TRIGGER:
+        rule = QStringLiteral("a trigger in the file refused it");
+        break;
+    default:
+        rule = QStringLiteral("a rule of the file refused it");
+        break;
+    }
+    const QString change = error.table().isEmpty() ? QStringLiteral("refused a change")
+                                                   : QStringLiteral("refused the change to its table ") + error.table();
+    return change + QStringLiteral(": ") + rule;
+}
+
+} // namespace
+
 QString causeInWords(const std::exception& error, Access access)
 {
     const auto* dbError = dynamic_cast<const DbError*>(&error);
@@ -53,6 +87,8 @@ QString causeInWords(const std::exception& error, Access access)
         return QStringLiteral("is too large to read");
     case SQLITE_SCHEMA:
         return QStringLiteral("was changed by another program while in use");
+    case SQLITE_CONSTRAINT:
+        return refusedChange(*dbError);
     default:
         return QStringLiteral("could not be used: ") + text;
     }
@@ -61,8 +97,13 @@ QString causeInWords(const std::exception& error, Access access)
 QString adviceInWords(const std::exception& error, Access access)
 {
     const auto* dbError = dynamic_cast<const DbError*>(&error);
+    // The file's own layout refused the write: trying again changes nothing.
+    if (dbError && dbError->errorClass() == ErrorClass::Unfit)
+        return QStringLiteral("Ask your administrator to replace the file with a copy the program can use.");
     const int code = dbError ? dbError->sqliteCode() & 0xff : SQLITE_ERROR;
     switch (code) {
+    case SQLITE_CONSTRAINT:
+        return QStringLiteral("Ask your administrator to look into the file; trying again changes nothing until then.");
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
         return QStringLiteral("Close the other program that uses it, then try again.");
