@@ -156,12 +156,7 @@ Replay replay(db::Connection& exam, const QStringList& folders, const UserAccoun
     Replay outcome;
     const keptfile::ReplayReport report = keptfile::replayFiles(
         exam, folders, kKind, account.userCode, examCode, kWords,
-        [](const QByteArray& bytes, keptfile::Heading& heading) {
-            const Decoded decoded = decode(bytes);
-            if (decoded.kept)
-                heading = *decoded.kept;
-            return decoded.problem;
-        },
+        keptfile::headingReader(decode),
         [&](const keptfile::ReplayFile& file) {
             const keptfile::Application application = writeFile(exam, file, account);
             if (application.applied == keptfile::Applied::Written)

@@ -80,6 +80,20 @@ ReplayReport replayFiles(db::Connection& exam, const QStringList& folders, const
                          const std::function<QString(const QByteArray& bytes, Heading& heading)>& readHeading,
                          const std::function<Application(const ReplayFile& file)>& apply);
 
+// replayFiles' readHeading from a kind's own decode, whose result holds
+// the file's heading in `kept` when it was read whole, else why not in
+// `problem`.
+template <typename Decode>
+std::function<QString(const QByteArray& bytes, Heading& heading)> headingReader(Decode decode)
+{
+    return [decode](const QByteArray& bytes, Heading& heading) {
+        const auto decoded = decode(bytes);
+        if (decoded.kept)
+            heading = *decoded.kept;
+        return decoded.problem;
+    };
+}
+
 // "\r\nThey stay kept in <path> and are <done> at your next login to this exam."
 QString stayKeptText(const ReplayWords& words, const QString& path);
 

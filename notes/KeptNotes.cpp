@@ -303,12 +303,7 @@ Replay replay(db::Connection& exam, const QStringList& folders, const UserAccoun
     Replay outcome;
     const keptfile::ReplayReport report = keptfile::replayFiles(
         exam, folders, kKind, account.userCode, examCode, kWords,
-        [](const QByteArray& bytes, keptfile::Heading& heading) {
-            const Decoded decoded = decode(bytes);
-            if (decoded.kept)
-                heading = *decoded.kept;
-            return decoded.problem;
-        },
+        keptfile::headingReader(decode),
         [&](const keptfile::ReplayFile& file) {
             int gone = 0;
             const keptfile::Application application = saveFile(exam, file, account, &gone);
