@@ -1,4 +1,5 @@
 #include "exam/windows/frmZiduverParts.h"
+#include "platform/ui/FilteredObject.h"
 #include "platform/ui/ModalKeys.h"
 
 namespace {
@@ -396,8 +397,8 @@ bool frmZiduver::eventFilter(QObject* watched, QEvent* event)
 {
     // Behind a modal window (the question sheet, a message) the exam's keys
     // do nothing.
-    if (event->type() == QEvent::KeyPress && watched->isWidgetType()
-        && static_cast<QWidget*>(watched)->window() == this && !modalWindowOver(this)) {
+    const QWidget* widget = event->type() == QEvent::KeyPress ? filteredWidget(watched) : nullptr;
+    if (widget && widget->window() == this && !modalWindowOver(this)) {
         if (Form_KeyDown(static_cast<QKeyEvent*>(event)))
             return true;
         if (runAccelerator(static_cast<QKeyEvent*>(event)))

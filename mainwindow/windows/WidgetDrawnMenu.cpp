@@ -1,6 +1,7 @@
 #include "mainwindow/windows/WidgetDrawnMenu.h"
 
 #include "foundation/SharedState.h"
+#include "platform/ui/FilteredObject.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -371,7 +372,7 @@ bool WidgetDrawnMenu::eventFilter(QObject* watched, QEvent* event)
     }
     if (!m_watching || m_open < 0)
         return false;
-    QWidget* widget = watched->isWidgetType() ? static_cast<QWidget*>(watched) : nullptr;
+    QWidget* widget = filteredWidget(watched);
     switch (type) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:

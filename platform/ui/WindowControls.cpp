@@ -1,5 +1,7 @@
 #include "platform/ui/WindowControls.h"
 
+#include "platform/ui/FilteredObject.h"
+
 #include <QCoreApplication>
 #include <QDialog>
 #include <QEvent>
@@ -22,12 +24,13 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() != QEvent::KeyPress || !watched->isWidgetType() || !m_window)
+        const QWidget* widget = event->type() == QEvent::KeyPress ? filteredWidget(watched) : nullptr;
+        if (!widget || !m_window)
             return false;
         const auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() != Qt::Key_Escape || key->modifiers() != Qt::NoModifier)
             return false;
-        if (static_cast<QWidget*>(watched)->window() != m_window || !m_window->isVisible())
+        if (widget->window() != m_window || !m_window->isVisible())
             return false;
         if (auto* dialog = qobject_cast<QDialog*>(m_window.data()))
             dialog->reject();
