@@ -286,13 +286,11 @@ CheckOutcome CheckAnswer(ExamBank& bank, QuestionList& msflex, int row, const Ch
         if (inputs.mode == ExamMode::Simulated || inputs.mode == ExamMode::Test)
             msflex.setText(row, colMarked, flag(inputs.marked));
         outcome.examScore = SumCorrectMarks(bank, msflex);
-    } catch (const db::DbError& error) {
-        // The program's own words, naming the file: a lock held by another
-        // program is something the user can act on.
-        outcome.error =
-            databaseProblemText(QStringLiteral("The answer could not be checked."), bank.connection().path(), error);
     } catch (const std::exception& error) {
-        outcome.error = QString::fromUtf8(error.what());
+        // The program's own words, naming the file and what to do: a lock
+        // held by another program is something the user can act on.
+        outcome.error = commandFailureText(QStringLiteral("The answer could not be checked."),
+                                           DatabaseFile::exam(bank.connection().path()), error);
     } catch (...) {
         outcome.error = QStringLiteral("Unexpected error");
     }

@@ -684,6 +684,9 @@ TEST_F(ExamFlowTest, AnAnswerThatCannotBeRecordedKeepsTheExamOnItsQuestion)
         ASSERT_EQ(ui.messages().size(), 1u);
         EXPECT_TRUE(ui.messages()[0].text.startsWith(QStringLiteral("The answer could not be checked.")))
             << ui.messages()[0].text.toStdString();
+        EXPECT_TRUE(ui.messages()[0].text.endsWith(QStringLiteral(
+            " is in use by another program.\r\nClose the other program that uses it, then try again.")))
+            << ui.messages()[0].text.toStdString();
         EXPECT_TRUE(ui.messages()[0].text.contains(bank.path()));
         // The focus comes back from the message's window while the file is
         // still held.
