@@ -66,21 +66,6 @@ QString errorText(int error)
     return QString::fromLocal8Bit(std::strerror(error));
 }
 
-// Writes every byte, then syncs: a file that reaches its name is whole.
-bool writeAndSync(int fd, const QByteArray& bytes)
-{
-    qsizetype done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        done += n;
-    }
-    return ::fsync(fd) == 0;
-}
-
 // Gives the whole file at `temporary` a name of its own, base + NNN +
 // ".txt": a hard link, which never replaces what is there, else (a file
 // system without hard links) a rename that replaces nothing. Empty on
@@ -135,17 +120,8 @@ QString keepIn(const QString& folder, const Kind& kind, const Heading& heading, 
     const QString temporary = QDir(folder).filePath(QStringLiteral(".") + name.left(name.size() - 4) + QLatin1Char('-')
                                                     + QString::fromLatin1(randomHex(8)) + QStringLiteral(".partial"));
     target = base + QStringLiteral("001.txt");
-    const int fd =
-        ::open(QFile::encodeName(temporary).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0)
-        return fileErrorInWords(errno);
-    errno = 0;
-    const bool written = writeAndSync(fd, bytes);
-    const int writeError = errno;
-    if (::close(fd) != 0 || !written) {
-        ::unlink(QFile::encodeName(temporary).constData());
-        return fileErrorInWords(written ? errno : writeError);
-    }
+    if (const QString notWritten = writeNewFile(temporary, bytes); !notWritten.isEmpty())
+        return notWritten;
     const QString why = placeFile(temporary, base, kind, target);
     if (why.isEmpty())
         syncFolder(folder);

@@ -33,22 +33,14 @@ QString whyInWords(int error)
     }
 }
 
-// A new file beside the target, made by this call alone: an existing name,
-// a link (dangling or not) among them, is never opened. -1 with errno set
-// when none could be made.
-int createTemporary(const QString& target, QByteArray& name)
+// A new file beside the target's name, hidden: the name a write goes through
+// before it takes the target's.
+QByteArray temporaryName(const QString& target)
 {
     const QFileInfo info(target);
     const QString prefix = info.dir().filePath(QLatin1Char('.') + info.fileName() + QLatin1Char('.'));
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        name = QFile::encodeName(prefix + QString::number(QRandomGenerator::system()->generate64(), 36)
-                                 + QStringLiteral(".tmp"));
-        const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0600);
-        if (fd >= 0 || errno != EEXIST)
-            return fd;
-    }
-    errno = EEXIST;
-    return -1;
+    return QFile::encodeName(prefix + QString::number(QRandomGenerator::system()->generate64(), 36)
+                             + QStringLiteral(".tmp"));
 }
 
 bool writeAll(int fd, const QByteArray& bytes)
@@ -70,7 +62,36 @@ bool writeAll(int fd, const QByteArray& bytes)
     return true;
 }
 
+// Makes the file at name, which this call alone creates (an existing name, a
+// link among them, is never opened), and puts bytes in it, synced: on disk
+// before it takes any other name, so a crash never leaves a cut file there.
+// 0 on success, else errno, with nothing left at name.
+int writeNew(const QByteArray& name, const QByteArray& bytes)
+{
+    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0600);
+    if (fd < 0)
+        return errno;
+    if (!writeAll(fd, bytes) || ::fsync(fd) != 0) {
+        const int error = errno;
+        ::close(fd);
+        ::unlink(name.constData());
+        return error;
+    }
+    if (::close(fd) != 0) {
+        const int error = errno;
+        ::unlink(name.constData());
+        return error;
+    }
+    return 0;
+}
+
 } // namespace
+
+QString writeNewFile(const QString& path, const QByteArray& bytes)
+{
+    const int error = writeNew(QFile::encodeName(path), bytes);
+    return error == 0 ? QString() : whyInWords(error);
+}
 
 QString writeWholeFile(const QString& path, const QByteArray& bytes)
 {
@@ -79,27 +100,17 @@ QString writeWholeFile(const QString& path, const QByteArray& bytes)
     if (QDir::isRelativePath(path))
         return whyInWords(ENOENT);
     QByteArray temporary;
-    errno = 0;
-    const int fd = createTemporary(path, temporary);
-    if (fd < 0)
-        return whyInWords(errno);
-    // On disk before it takes the name: a crash leaves the old file or the
-    // new one, never a cut one.
-    if (!writeAll(fd, bytes) || ::fsync(fd) != 0) {
-        const int error = errno;
-        ::close(fd);
-        ::unlink(temporary.constData());
-        return whyInWords(error);
+    int error = EEXIST;
+    for (int attempt = 0; attempt < 100 && error == EEXIST; ++attempt) {
+        temporary = temporaryName(path);
+        error = writeNew(temporary, bytes);
     }
-    if (::close(fd) != 0) {
-        const int error = errno;
-        ::unlink(temporary.constData());
+    if (error != 0)
         return whyInWords(error);
-    }
     // rename() replaces the name itself: a link left there is replaced, never
     // followed.
     if (::rename(temporary.constData(), QFile::encodeName(path).constData()) != 0) {
-        const int error = errno;
+        error = errno;
         ::unlink(temporary.constData());
         return whyInWords(error);
     }

@@ -13,6 +13,11 @@
 // Empty on success, else why in words ("the disk is full").
 QString writeWholeFile(const QString& path, const QByteArray& bytes);
 
+// Makes the file at path (mode 0600; an existing name, a link among them, is
+// refused) holding bytes, synced to the disk. Nothing is left at path when it
+// fails. Empty on success, else why in words.
+QString writeNewFile(const QString& path, const QByteArray& bytes);
+
 // "<what>\r\nThe file <path> could not be written: <why>.\r\n<what to do>"
 QString fileWriteProblemText(const QString& what, const QString& path, const QString& why);
 
