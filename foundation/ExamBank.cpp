@@ -152,6 +152,11 @@ std::optional<QString> ExamBank::examCode()
     return row->code.toString().trimmed();
 }
 
+bool ExamBank::holdsExam(const QString& code)
+{
+    return sameExamCode(examCode().value_or(QString()), code);
+}
+
 std::optional<ExamBank::ExamIdentity> ExamBank::examIdentity()
 {
     const db::ResultSet rows = m_conn.query(

@@ -47,6 +47,9 @@ public:
     // The exam code the database holds, trimmed; nullopt when it holds no
     // exam row or no code.
     std::optional<QString> examCode();
+    // Whether the database holds the exam named code, as sameExamCode
+    // matches it (no code held matches only a blank one).
+    bool holdsExam(const QString& code);
 
     // The simulated exam's limits (NULL reads 0).
     struct SimulatedLimits {

@@ -416,9 +416,9 @@ QString notKeptText(const QString& what, const QString& why)
 
 QString otherExamProblem(db::Connection& exam, const QString& examCode)
 {
-    const QString held = ExamBank(exam).examCode().value_or(QString());
-    if (sameExamCode(held, examCode))
+    if (ExamBank(exam).holdsExam(examCode))
         return {};
+    const QString held = ExamBank(exam).examCode().value_or(QString());
     return QStringLiteral("the exam database ") + QDir::toNativeSeparators(exam.path())
         + QStringLiteral(" now holds another exam (%1) than the one they belong to (%2)")
               .arg(held.isEmpty() ? QStringLiteral("none") : held, examCode.trimmed());

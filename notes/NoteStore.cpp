@@ -38,7 +38,7 @@ void setFailure(SaveFailure* failure, SaveFailure why)
 // in the exam's place takes none.
 bool holdsAnotherExam(db::Connection& exam, const QString& examCode)
 {
-    return !examCode.trimmed().isEmpty() && !sameExamCode(ExamBank(exam).examCode().value_or(QString()), examCode);
+    return !examCode.trimmed().isEmpty() && !ExamBank(exam).holdsExam(examCode);
 }
 
 const QString kNotSaved = QStringLiteral("The note could not be saved.");
