@@ -19,6 +19,7 @@
 #include <chrono>
 #include <exception>
 #include <limits>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -66,33 +67,19 @@ QString passKeptOpenText(const QString& path)
 // 10 to 20 seconds.
 constexpr auto kEndingWriteBound = std::chrono::milliseconds(5000);
 
-bool heldByAnotherProgram(const ProgressWriteResult& result)
+// The class of the database failure a write ended in; nullopt when it did
+// not fail or failed otherwise.
+std::optional<db::ErrorClass> failureClass(const ProgressWriteResult& result)
 {
     if (!result.failure)
-        return false;
+        return std::nullopt;
     try {
         std::rethrow_exception(result.failure);
     } catch (const db::DbError& error) {
-        return error.errorClass() == db::ErrorClass::Busy;
+        return error.errorClass();
     } catch (...) {
     }
-    return false;
-}
-
-// The exam's file refused the write by a layout or rule of its own, or took
-// it otherwise than meant: trying again changes nothing until the file is
-// mended, and the answers, which belong to this exam, are kept for it.
-bool refusedByTheFile(const ProgressWriteResult& result)
-{
-    if (!result.failure)
-        return false;
-    try {
-        std::rethrow_exception(result.failure);
-    } catch (const db::DbError& error) {
-        return error.errorClass() == db::ErrorClass::Unfit || error.errorClass() == db::ErrorClass::Constraint;
-    } catch (...) {
-    }
-    return false;
+    return std::nullopt;
 }
 
 } // namespace
@@ -125,10 +112,8 @@ bool ExamEnd::writeProgress(Asking asking, QObject* owner)
         ProgressWriteResult result;
         result.saved = false;
         const QString changed = prepareExamFile(retrying, result);
-        // The file at the exam's path could not be confirmed as the exam's
-        // (a lock another program holds is waited for as a write's is).
-        const bool unconfirmed = !changed.isEmpty() || (result.failure && !heldByAnotherProgram(result));
-        if (changed.isEmpty() && !result.failure) {
+        const bool prepared = changed.isEmpty() && !result.failure;
+        if (prepared) {
             const UserAccount account{m_session.launch.gQuizUserCode, m_session.launch.gQuizSysConnStr};
             OwnExamWrite ownWrite(m_session.ExamConn);
             result = UpdateProgress(m_session.ExamConn, m_session.msflex, m_session.QuestionsReached, account,
@@ -136,6 +121,17 @@ bool ExamEnd::writeProgress(Asking asking, QObject* owner)
             if (result.saved)
                 ownWrite.done();
         }
+        const std::optional<db::ErrorClass> failed = failureClass(result);
+        // Another program holds a lock on the file: it is waited for.
+        const bool heldByAnotherProgram = failed == db::ErrorClass::Busy;
+        // The exam's file refused the write by a layout or rule of its own,
+        // or took it otherwise than meant: trying again changes nothing until
+        // the file is mended, and the answers, which belong to this exam, are
+        // kept for it.
+        const bool refusedByTheFile = failed == db::ErrorClass::Unfit || failed == db::ErrorClass::Constraint;
+        // The file at the exam's path could not be confirmed as the exam's
+        // (a lock another program holds is waited for as a write's is).
+        const bool unconfirmed = !changed.isEmpty() || (!prepared && !heldByAnotherProgram);
         if (result.saved) {
             m_settled = true;
             if (result.passKeptOpen && asking == Asking::User)
@@ -156,7 +152,7 @@ bool ExamEnd::writeProgress(Asking asking, QObject* owner)
             return false;
         }
         if (asking == Asking::Nobody) {
-            if (changed.isEmpty() && heldByAnotherProgram(result) && Clock::now() < deadline) {
+            if (changed.isEmpty() && heldByAnotherProgram && Clock::now() < deadline) {
                 QThread::msleep(50);
                 continue;
             }
@@ -165,7 +161,7 @@ bool ExamEnd::writeProgress(Asking asking, QObject* owner)
             return false;
         }
         QString text = changed.isEmpty() ? failureText(result, examPath()) : changed;
-        if (changed.isEmpty() && refusedByTheFile(result))
+        if (changed.isEmpty() && refusedByTheFile)
             text += QStringLiteral("\r\nIf you do not try again, your answers are kept and saved at your next login "
                                    "to this exam.");
         const short answer = ShowMessage(text + QStringLiteral("\r\n\r\nTry again?"), gLogin.gAppName, YesNo, owner);
@@ -177,7 +173,7 @@ bool ExamEnd::writeProgress(Asking asking, QObject* owner)
             retrying = true;
             continue;
         }
-        if (unconfirmed || refusedByTheFile(result)) {
+        if (unconfirmed || refusedByTheFile) {
             // They belong to this exam, whose file is elsewhere, cannot be
             // read for now or does not take them as it stands.
             QString why;
