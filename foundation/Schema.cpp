@@ -180,11 +180,10 @@ QStringList writtenTables()
 
 QStringList rowWrittenTables()
 {
-    return {QStringLiteral("Qe_Progress"),           QStringLiteral("Qe_LOS"),
-            QStringLiteral("Qe_KeptApplied"),        QStringLiteral("Qe_UserHistoryDetail"),
-            QStringLiteral("Qe_UserHistorySummary"), QStringLiteral("Qe_UserNotes"),
-            QStringLiteral("Qe_User"),               QStringLiteral("Qe_Category"),
-            QStringLiteral("Qe_Chapters")};
+    return writtenTables()
+        + QStringList{QStringLiteral("Qe_UserHistoryDetail"), QStringLiteral("Qe_UserHistorySummary"),
+                      QStringLiteral("Qe_UserNotes"),         QStringLiteral("Qe_User"),
+                      QStringLiteral("Qe_Category"),          QStringLiteral("Qe_Chapters")};
 }
 
 QStringList layoutRules(const QString& table)

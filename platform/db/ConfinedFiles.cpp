@@ -1,9 +1,11 @@
 #include "platform/db/ConfinedFiles.h"
 
+#include <array>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <mutex>
+#include <span>
 #include <sqlite3.h>
 #include <string>
 #include <sys/stat.h>
@@ -19,7 +21,10 @@ constexpr const char* kLookingLayerName = "ziduver-confined-looking";
 constexpr int kFileKinds = SQLITE_OPEN_MAIN_DB | SQLITE_OPEN_TEMP_DB | SQLITE_OPEN_TRANSIENT_DB
     | SQLITE_OPEN_MAIN_JOURNAL | SQLITE_OPEN_TEMP_JOURNAL | SQLITE_OPEN_SUBJOURNAL | SQLITE_OPEN_SUPER_JOURNAL
     | SQLITE_OPEN_WAL;
-constexpr const char* kCompanionSuffixes[] = {"-journal", "-wal"};
+// The files SQLite keeps beside a database, by suffix: it opens the first
+// two (the journal, the write-ahead log) as files and maps the last.
+constexpr std::array<const char*, 3> kCompanionSuffixes = {"-journal", "-wal", "-shm"};
+constexpr std::span<const char* const> kOpenedCompanionSuffixes = std::span(kCompanionSuffixes).first<2>();
 
 sqlite3_vfs* gBase = nullptr;
 sqlite3_vfs gLayer;
@@ -70,7 +75,7 @@ bool isDatabase(const std::string& name)
 bool isCompanion(const char* name)
 {
     const std::string text(name);
-    for (const char* suffix : kCompanionSuffixes) {
+    for (const char* suffix : kOpenedCompanionSuffixes) {
         const size_t length = std::strlen(suffix);
         if (text.size() > length && text.compare(text.size() - length, length, suffix) == 0
             && isDatabase(text.substr(0, text.size() - length)))
@@ -476,7 +481,7 @@ const char* lookingLayer()
 Companions companionsOf(const QString& database)
 {
     Companions companions;
-    for (const char* suffix : {"-journal", "-wal", "-shm"}) {
+    for (const char* suffix : kCompanionSuffixes) {
         const QByteArray name = database.toUtf8() + suffix;
         struct stat info {};
         if (lstat(name.constData(), &info) != 0)

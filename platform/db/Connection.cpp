@@ -88,6 +88,12 @@ struct FinalizeStatement {
 };
 using OwnedStatement = std::unique_ptr<sqlite3_stmt, FinalizeStatement>;
 
+// The database at path is not opened, for cause ("cannot be opened: ...").
+[[noreturn]] void refuseToOpen(const QString& path, const QString& cause)
+{
+    throw DbError(ErrorClass::CannotOpen, SQLITE_CANTOPEN, QStringLiteral("Refused: %1").arg(path)).withCause(cause);
+}
+
 } // namespace
 
 std::chrono::milliseconds statementTimeLimit()
@@ -405,9 +411,9 @@ Connection Connection::openToLook(const QString& path)
     // shared memory that is a link, say.
     const confined::Companions companions = confined::companionsOf(path);
     if (companions.refusal)
-        throw DbError(ErrorClass::CannotOpen, SQLITE_CANTOPEN, QStringLiteral("Refused: %1").arg(path))
-            .withCause(QStringLiteral("cannot be opened: %1 beside it %2")
-                           .arg(companions.refusal->path, companions.refusal->why));
+        refuseToOpen(
+            path,
+            QStringLiteral("cannot be opened: %1 beside it %2").arg(companions.refusal->path, companions.refusal->why));
     // Without its -wal and -shm both there, a write-ahead-log database (or one
     // with a -wal beside it, which SQLite reads as its log) is read with its
     // log index in memory, which takes the file to itself for the while (a
@@ -420,10 +426,10 @@ Connection Connection::openToLook(const QString& path)
         else if (!companions.log)
             looking = Looking::AsItStands;
         else
-            throw DbError(ErrorClass::CannotOpen, SQLITE_CANTOPEN, QStringLiteral("Refused: %1").arg(path))
-                .withCause(QStringLiteral("cannot be opened: its log %1-wal cannot be read without making a "
-                                          "shared-memory file beside it, and the file cannot be written")
-                               .arg(path));
+            refuseToOpen(path,
+                         QStringLiteral("cannot be opened: its log %1-wal cannot be read without making a "
+                                        "shared-memory file beside it, and the file cannot be written")
+                             .arg(path));
     }
     Connection connection = openChecked(
         path, checked, looking == Looking::Alone ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY, looking);
@@ -448,16 +454,13 @@ Connection Connection::create(const QString& path)
 // the one SQLite then opened (not another put in its place meanwhile).
 Connection Connection::openChecked(const QString& path, const confined::Checked& checked, int flags, Looking looking)
 {
-    const auto refused = [&](const QString& cause) {
-        throw DbError(ErrorClass::CannotOpen, SQLITE_CANTOPEN, QStringLiteral("Refused: %1").arg(path))
-            .withCause(cause);
-    };
     if (!checked.identity)
-        refused(QStringLiteral("cannot be opened: it ") + checked.why);
+        refuseToOpen(path, QStringLiteral("cannot be opened: it ") + checked.why);
     Connection connection = openWithFlags(path, flags, looking);
     if (connection.m_opened != checked.identity) {
         connection.close();
-        refused(QStringLiteral("cannot be opened: another file was put in its place while it was being opened"));
+        refuseToOpen(path,
+                     QStringLiteral("cannot be opened: another file was put in its place while it was being opened"));
     }
     return connection;
 }
