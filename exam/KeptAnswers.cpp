@@ -114,7 +114,8 @@ QString Replay::message() const
     return lines.join(QStringLiteral("\r\n\r\n"));
 }
 
-keptfile::Application writeFile(db::Connection& exam, const keptfile::ReplayFile& file, const UserAccount& account)
+keptfile::Application writeFile(db::Connection& exam, const keptfile::ReplayFile& file, const UserAccount& account,
+                                int* written)
 {
     const Decoded decoded = decode(file.bytes);
     if (!decoded.kept)
@@ -141,6 +142,8 @@ keptfile::Application writeFile(db::Connection& exam, const keptfile::ReplayFile
         if (!file.heading.id.isEmpty())
             applied.record(file.heading.id, account.userCode);
         write.commit();
+        if (written)
+            *written = int(decoded.kept->answers.size());
         return {keptfile::Applied::Written, {}};
     } catch (const std::exception& error) {
         WriteLog(QString::fromUtf8(error.what()) + QStringLiteral(" : writeFile : KeptAnswers : Date/Time :")
@@ -158,9 +161,9 @@ Replay replay(db::Connection& exam, const QStringList& folders, const UserAccoun
         exam, folders, kKind, account.userCode, examCode, kWords,
         keptfile::headingReader(decode),
         [&](const keptfile::ReplayFile& file) {
-            const keptfile::Application application = writeFile(exam, file, account);
-            if (application.applied == keptfile::Applied::Written)
-                outcome.answersWritten += int(decode(file.bytes).kept->answers.size());
+            int written = 0;
+            const keptfile::Application application = writeFile(exam, file, account, &written);
+            outcome.answersWritten += written;
             return application;
         });
     outcome.filesWritten = report.written;

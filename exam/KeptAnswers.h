@@ -78,8 +78,10 @@ struct Replay {
 Replay replay(db::Connection& exam, const QStringList& folders, const UserAccount& account, const QString& examCode);
 Replay replay(db::Connection& exam, const QString& folder, const UserAccount& account, const QString& examCode);
 // One claimed file's answers into the exam database, as End Exam would have
-// written them, with the file's id recorded, in one write for the user.
-keptfile::Application writeFile(db::Connection& exam, const keptfile::ReplayFile& file, const UserAccount& account);
+// written them, with the file's id recorded, in one write for the user;
+// `written` counts the answers, once they are written.
+keptfile::Application writeFile(db::Connection& exam, const keptfile::ReplayFile& file, const UserAccount& account,
+                                int* written = nullptr);
 
 // At a login to an exam: the logged-in user's kept answers of that exam are
 // written from every folder they may be kept in (keptfile::keepFolders).

@@ -247,7 +247,7 @@ QString Replay::message() const
 }
 
 keptfile::Application saveFile(db::Connection& exam, const keptfile::ReplayFile& file, const UserAccount& account,
-                               int* gone)
+                               int* gone, int* saved)
 {
     const Decoded decoded = decode(file.bytes);
     if (!decoded.kept)
@@ -295,6 +295,8 @@ keptfile::Application saveFile(db::Connection& exam, const keptfile::ReplayFile&
     }
     if (gone)
         *gone = edited;
+    if (saved)
+        *saved = int(decoded.kept->notes.size());
     return {keptfile::Applied::Written, {}};
 }
 
@@ -306,11 +308,10 @@ Replay replay(db::Connection& exam, const QStringList& folders, const UserAccoun
         keptfile::headingReader(decode),
         [&](const keptfile::ReplayFile& file) {
             int gone = 0;
-            const keptfile::Application application = saveFile(exam, file, account, &gone);
-            if (application.applied == keptfile::Applied::Written) {
-                outcome.notesSaved += int(decode(file.bytes).kept->notes.size());
-                outcome.editsOfNotesGone += gone;
-            }
+            int saved = 0;
+            const keptfile::Application application = saveFile(exam, file, account, &gone, &saved);
+            outcome.notesSaved += saved;
+            outcome.editsOfNotesGone += gone;
             return application;
         });
     outcome.filesWritten = report.written;

@@ -109,10 +109,10 @@ struct Replay {
 Replay replay(db::Connection& exam, const QStringList& folders, const UserAccount& account, const QString& examCode);
 Replay replay(db::Connection& exam, const QString& folder, const UserAccount& account, const QString& examCode);
 // One claimed file's notes into the exam database, with the file's id
-// recorded, in one write for the user; `gone` counts its edits of notes
-// deleted since.
+// recorded, in one write for the user; once they are saved, `gone` counts
+// its edits of notes deleted since and `saved` its notes.
 keptfile::Application saveFile(db::Connection& exam, const keptfile::ReplayFile& file, const UserAccount& account,
-                               int* gone = nullptr);
+                               int* gone = nullptr, int* saved = nullptr);
 
 // At a login to an exam: the logged-in user's kept notes of that exam are
 // saved from every folder they may be kept in (keptfile::keepFolders).
