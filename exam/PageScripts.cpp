@@ -11,9 +11,7 @@
 
 namespace {
 
-const QString kScript = QStringLiteral("interactive.js");
 const QString kTreeScript = QStringLiteral("new.js");
-const QString kTreeFrames = QStringLiteral("main.html");
 
 QString subjectOf(const PageScript& script, const QString& file)
 {
@@ -27,8 +25,8 @@ std::optional<PageScript> pageScriptFor(int questType, int interactiveCode, cons
 {
     const QDir folder(programFolder);
     PageScript page;
-    page.script = folder.absoluteFilePath(kScript);
-    page.readyName = kScript;
+    page.script = folder.absoluteFilePath(kPageScriptName);
+    page.readyName = kPageScriptName;
     switch (questType) {
     case 1:
         page.handlers = QStringList{QStringLiteral("do1")};
@@ -56,7 +54,7 @@ std::optional<PageScript> pageScriptFor(int questType, int interactiveCode, cons
             page.readyName = kTreeScript;
             page.handlers = QStringList{QStringLiteral("MoveNodes"), QStringLiteral("RemoveNodes")};
             page.frame = QStringLiteral("left");
-            page.framePage = folder.absoluteFilePath(kTreeFrames);
+            page.framePage = folder.absoluteFilePath(kTreeFramePageName);
             return page;
         default:
             return std::nullopt;

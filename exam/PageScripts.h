@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QLatin1String>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -15,6 +16,11 @@ class ServedFiles;
 // A script says it is ready (StatusChannel's ready event). An installation's
 // own script written before that says nothing; its page counts as served
 // when every handler its controls call is there.
+// The program folder's files by name: the question pages' script and the tree
+// question's frame page.
+inline constexpr QLatin1String kPageScriptName("interactive.js");
+inline constexpr QLatin1String kTreeFramePageName("main.html");
+
 struct PageScript {
     QString script;       // the script's file in the program folder
     QString readyName;    // the name it says it is ready by

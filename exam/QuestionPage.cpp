@@ -4,6 +4,7 @@
 
 #include "exam/AnswerPages.h"
 #include "exam/PageLock.h"
+#include "exam/PageScripts.h"
 #include "exam/VerdictNote.h"
 #include "foundation/QuestionMarkup.h"
 #include "foundation/WholeFile.h"
@@ -79,7 +80,7 @@ QString listPageStyle(const PageStyle& style)
 // page address.
 QString scriptUrl(const QString& programFolder)
 {
-    const QString path = QDir(programFolder).absoluteFilePath(QStringLiteral("interactive.js"));
+    const QString path = QDir(programFolder).absoluteFilePath(kPageScriptName);
     return htmlAttributeEscaped(page_address::forFile(path).toString(QUrl::FullyEncoded));
 }
 
@@ -116,9 +117,8 @@ bool writePage(const QString& path, const QByteArray& content, QString* problem)
 // a regular file whose real path lies there, within a page's bound.
 bool readFramePage(const QString& programFolder, QByteArray& content, QString* problem)
 {
-    const QString name = QStringLiteral("main.html");
-    const QString found = findFileIgnoringCase(programFolder, name);
-    const QString path = found.isEmpty() ? QDir(programFolder).filePath(name) : found;
+    const QString found = findFileIgnoringCase(programFolder, kTreeFramePageName);
+    const QString path = found.isEmpty() ? QDir(programFolder).filePath(kTreeFramePageName) : found;
     exam_file::Read file = exam_file::read(path, exam_file::Kind::Page);
     if (file && !realPathInside(file.realPath, programFolder))
         file.refusal = QStringLiteral("The file \"%1\" was not read: it leads out of the program folder.").arg(path);
@@ -197,7 +197,13 @@ BuiltPage buildQuestionPage(ExamBank& bank, const PageInputs& inputs)
 
 QString treeFramePage(const QString& pagesFolder)
 {
-    return QDir(pagesFolder).filePath(QStringLiteral("main.html"));
+    return QDir(pagesFolder).filePath(kTreeFramePageName);
+}
+
+TreeFramePages treeFramePages(const QString& pagesFolder)
+{
+    const QDir folder(pagesFolder);
+    return {folder.filePath(QStringLiteral("left.htm")), folder.filePath(QStringLiteral("Question.htm"))};
 }
 
 bool writeTreePages(const QString& pagesFolder, const QString& programFolder, const BuiltPage& page, QString* problem,
@@ -212,10 +218,8 @@ bool writeTreePages(const QString& pagesFolder, const QString& programFolder, co
     // The frames' scripts (new.js) and every other relative address are the
     // program folder's, as if the pages lay there.
     const QUrl base = page_address::forFile(QDir(programFolder).absolutePath() + QLatin1Char('/'));
-    const QDir folder(pagesFolder);
-    return writePage(folder.filePath(QStringLiteral("left.htm")), written_page::fileContent(page.leftHtm, base),
-                     problem)
-        && writePage(folder.filePath(QStringLiteral("Question.htm")), written_page::fileContent(page.questionHtm, base),
-                     problem)
+    const TreeFramePages frames = treeFramePages(pagesFolder);
+    return writePage(frames.left, written_page::fileContent(page.leftHtm, base), problem)
+        && writePage(frames.question, written_page::fileContent(page.questionHtm, base), problem)
         && writePage(treeFramePage(pagesFolder), framePage, problem);
 }

@@ -48,3 +48,10 @@ bool writeTreePages(const QString& pagesFolder, const QString& programFolder, co
                     QString* problem = nullptr, bool* framePageUnread = nullptr);
 // The frame page to show once they are written.
 QString treeFramePage(const QString& pagesFolder);
+// The two pages in pagesFolder that the frame page shows: left.htm, the
+// answer frame, and Question.htm.
+struct TreeFramePages {
+    QString left;
+    QString question;
+};
+TreeFramePages treeFramePages(const QString& pagesFolder);

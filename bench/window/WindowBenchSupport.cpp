@@ -8,7 +8,6 @@
 #include "platform/pages/ServedFiles.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QUrl>
@@ -47,8 +46,9 @@ double barePageLoadMs(BrowserView& bare, const ExamParameters& record, int quest
     if (page.treePage) {
         const QString pages = servedPageFiles().ownFolder();
         writeTreePages(pages, programFolder, page);
-        for (const char* frame : {"left.htm", "Question.htm"})
-            servedPageFiles().addFramePage(QDir(pages).filePath(QLatin1String(frame)));
+        const TreeFramePages frames = treeFramePages(pages);
+        for (const QString& frame : {frames.left, frames.question})
+            servedPageFiles().addFramePage(frame);
         bare.navigate(treeFramePage(pages));
     } else {
         bare.writeHtml(page.html,

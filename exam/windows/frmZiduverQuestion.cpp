@@ -80,8 +80,9 @@ void frmZiduver::ShowQuestion(int questCode, int choiceOrder, bool showRightAnsw
             }
             return;
         }
-        for (const char* frame : {"left.htm", "Question.htm"})
-            servedPageFiles().addFramePage(QDir(pages).filePath(QLatin1String(frame)));
+        const TreeFramePages frames = treeFramePages(pages);
+        for (const QString& frame : {frames.left, frames.question})
+            servedPageFiles().addFramePage(frame);
         session.PageAnswer = built.pageAnswer;
         session.gRightAnswer = built.rightAnswer;
         // Loaded as files, so that the reports of the answer frame reach the
