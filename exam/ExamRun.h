@@ -77,6 +77,10 @@ public:
     std::optional<CheckResult> lastCheck() const { return m_lastCheck; }
     // Another question came on screen.
     void questionShown() { m_keepPage = false; }
+    // A window comes over the exam from the page itself (a link's document,
+    // or the message that refuses the link): the return from it keeps the
+    // page, and what the user gave on it.
+    void keepPage() { m_keepPage = true; }
     // Once: the return from a failed check's message keeps the page.
     bool takeKeptPage();
 

@@ -5,6 +5,7 @@
 #include "foundation/Messages.h"
 #include "foundation/SharedState.h"
 #include "foundation/windows/WidgetPageDialogs.h"
+#include "foundation/windows/WidgetPageLinks.h"
 #include "foundation/windows/WidgetUiHooks.h"
 #include "platform/browser/BrowserPage.h"
 #include "platform/browser/BrowserView.h"
@@ -13,7 +14,9 @@
 #include "tests/support/EventWaits.h"
 #include "tests/support/ExamBankFixture.h"
 #include "tests/support/ExamLaunchRecord.h"
+#include "tests/support/RecordingLinkOpener.h"
 #include "tests/support/TempHome.h"
+#include "tests/support/UserClick.h"
 #include "tests/x11_main/XvfbTestMain.h"
 #include "tools/mkdata/SampleInstallation.h"
 
@@ -402,3 +405,61 @@ TEST_F(ActivationGuardOnX11, AClickOnTheExamWindowUnderTheQuestionSheetKeepsTheE
 }
 
 } // namespace
+
+// A link of the question page brings a window over the exam (here the
+// message that refuses it): the return from it leaves the exam running and
+// the page as it was, with the choice given on it.
+TEST_F(ActivationGuardOnX11, AWindowALinkOfThePageBringsKeepsTheExamAndTheChoiceGiven)
+{
+    RecordingOpener opener;
+    installPageLinks();
+    installLinkOpener(&opener);
+    const auto unhook = qScopeGuard([] { installLinkOpener(nullptr); });
+    ExamBankFixture bank;
+    bank.category(1, {}, true);
+    bank.questions(101, 2, 1);
+    for (int q = 101; q <= 102; ++q)
+        bank.choice(q, 1, QStringLiteral("Right"), true).choice(q, 2, QStringLiteral("Wrong"), false);
+    frmZiduver::launch(testLaunchRecord({QStringLiteral("PRACTICE"), 2, bank.path()}, QStringLiteral("Ziduver")));
+    ASSERT_TRUE(examRunning());
+    frmZiduver& w = *frmZiduver::running();
+    const QPointer<frmZiduver> alive(&w);
+    ASSERT_TRUE(waitFor([&] { return w.isVisible() && w.windowHandle() && w.windowHandle()->isExposed(); }, 5000));
+    w.activateWindow();
+    ASSERT_TRUE(waitFor([&] { return focused(w); }, 5000));
+    ASSERT_TRUE(w.www1->waitForLoad());
+    settle(300);
+    choose(w, 1);
+    const auto page = [&] {
+        return w.www1
+            ->runScript(QStringLiteral("(window.keptPage || 'drawn anew') + '|' + "
+                                       "((document.querySelector('input[name=menu]:checked') || {}).value || '')"),
+                        5000)
+            .toString();
+    };
+    ASSERT_EQ(w.www1->runScript(QStringLiteral("window.keptPage = 'kept'; 'ok'"), 5000).toString(),
+              QStringLiteral("ok"));
+    gGuard.gExamWindowActive = true;
+
+    ASSERT_EQ(w.www1
+                  ->runScript(QStringLiteral("var a = document.createElement('a');"
+                                             " a.href = 'mailto:x@y.z?attach=/etc/passwd'; a.textContent = 'mail';"
+                                             " a.style.fontSize = '40px'; document.body.prepend(a); 'ok'"),
+                              5000)
+                  .toString(),
+              QStringLiteral("ok"));
+    ASSERT_TRUE(userClickOn(w.www1, QStringLiteral("document.links[0]")));
+    ASSERT_TRUE(waitFor([&] { return hooks.boxes == 1 && !QApplication::activeModalWidget(); }, 5000))
+        << "the link's refusal never came up";
+    w.activateWindow();
+    ASSERT_TRUE(waitFor([&] { return focused(w); }, 5000));
+    settle(300);
+    ASSERT_TRUE(alive) << "the return from the link's message ended the exam";
+    EXPECT_EQ(page(), QStringLiteral("kept|1"));
+    EXPECT_TRUE(opener.opened.empty());
+
+    // Only that one return was prepared for: the guard still works.
+    ASSERT_TRUE(returnFromAnotherWindow(w));
+    waitFor([&] { return !alive; }, 5000);
+    EXPECT_FALSE(alive) << "an unexpected return from another window of the program ends the exam";
+}

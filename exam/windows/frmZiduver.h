@@ -255,6 +255,9 @@ private:
     bool pageLocked() const;
     void placePagesInTabOrder();
     void applyPageLock();
+    // A link of a page was clicked: the window it brings (a document, or the
+    // message that refuses it) does not draw the page anew.
+    void pageLinkClicked();
     // The clock's end: the answer on screen is checked, the windows opened
     // from the exam with the Tag "L" are closed (top-most first) and review
     // mode begins.

@@ -339,6 +339,7 @@ void frmZiduver::buildControls()
     connect(TabScenario, &QTabBar::currentChanged, this,
             [this] { command("TabScenario_Click", [this] { TabScenario_Click(); }); });
     connect(www1, &BrowserView::statusTextChanged, this, &frmZiduver::www1_StatusTextChange);
+    connect(www1, &BrowserView::linkClicked, this, &frmZiduver::pageLinkClicked);
     // A page that comes while the page must take no input is locked too.
     connect(www1, &BrowserView::loadFinished, this, [this] {
         placePagesInTabOrder();

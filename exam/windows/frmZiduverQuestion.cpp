@@ -139,6 +139,13 @@ void frmZiduver::showQuestionError(const QString& reason)
     ViewAnswer->show();
 }
 
+void frmZiduver::pageLinkClicked()
+{
+    // The return from that window keeps the page as it is, with what the
+    // user gave on it.
+    run.keepPage();
+}
+
 void frmZiduver::showScenario(const ExamBank::QuestionHead& head)
 {
     if (!head.isScenario) {
@@ -189,6 +196,7 @@ BrowserView* frmZiduver::scenarioView()
         auto* main = static_cast<QVBoxLayout*>(layout());
         main->insertWidget(main->indexOf(ViewAnswer) + 1, ScenarioBroser, 1);
         connect(ScenarioBroser, &BrowserView::loadFinished, this, &frmZiduver::placePagesInTabOrder);
+        connect(ScenarioBroser, &BrowserView::linkClicked, this, &frmZiduver::pageLinkClicked);
     }
     return ScenarioBroser;
 }
